@@ -1,0 +1,87 @@
+# Shared helpers for declaring the project's libraries, programs and tests.
+
+set(MOSKERAL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+if(MOSKERAL_WERROR)
+    list(APPEND MOSKERAL_WARNINGS -Werror)
+endif()
+
+if(MOSKERAL_SANITIZE)
+    string(REPLACE ";" "," _sanitizers "${MOSKERAL_SANITIZE}")
+    add_compile_options(-fsanitize=${_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=${_sanitizers})
+endif()
+
+# moskeral_warnings(target): our own warning set; third-party headers come in as system includes.
+function(moskeral_warnings target)
+    target_compile_options(${target} PRIVATE ${MOSKERAL_WARNINGS})
+endfunction()
+
+# moskeral_library(name SOURCES ... [DEPS ...]): a static library of one src/ folder.
+function(moskeral_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    moskeral_warnings(${name})
+endfunction()
+
+# moskeral_test(name SOURCES ... [DEPS ...] [THREADED] [QT]): one GoogleTest program.
+# THREADED tests also run under ThreadSanitizer in CI; QT tests get the offscreen platform.
+function(moskeral_test name)
+    cmake_parse_arguments(ARG "THREADED;QT" "" "SOURCES;DEPS" ${ARGN})
+    find_package(GTest REQUIRED)
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE
+        MOSKERAL_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+        MOSKERAL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    moskeral_warnings(${name})
+    set(labels unit)
+    if(ARG_THREADED)
+        list(APPEND labels threads)
+    endif()
+    set(env "")
+    if(ARG_QT)
+        list(APPEND labels qt)
+        set(env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    include(GoogleTest)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+        PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}" TIMEOUT 120)
+endfunction()
+
+# moskeral_fuzzer(name SOURCES ... [DEPS ...]): a libFuzzer target, built only with MOSKERAL_FUZZ.
+function(moskeral_fuzzer name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    if(NOT MOSKERAL_FUZZ)
+        return()
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    moskeral_warnings(${name})
+endfunction()
+
+# moskeral_add_subdirectories(): every immediate subfolder that has a CMakeLists.txt, in
+# dependency order first (the list given), then the rest alphabetically.
+function(moskeral_add_subdirectories)
+    set(done "")
+    foreach(dir ${ARGN})
+        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+            add_subdirectory(${dir})
+            list(APPEND done ${dir})
+        endif()
+    endforeach()
+    file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(SORT children)
+    foreach(dir ${children})
+        if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir}
+           AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt
+           AND NOT dir IN_LIST done)
+            add_subdirectory(${dir})
+        endif()
+    endforeach()
+endfunction()

@@ -1,0 +1,69 @@
+#pragma once
+// The contract between CHidDevice and the places HID interfaces come from: real hidraw nodes or
+// simulated products. A backend lists top-level collections by path and opens one of them.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hid/HidReportDescriptor.h"
+
+// Vendor, product and release number of the device an interface belongs to.
+struct HidAttributes {
+    uint16_t vendorId = 0;
+    uint16_t productId = 0;
+    uint16_t versionNumber = 0;
+};
+
+// What the HID class driver reports of one top-level collection. Report lengths count the
+// report-id byte, as the Windows driver counts them (64 for a 63-byte report with an id).
+struct HidCaps {
+    uint16_t usage = 0;
+    uint16_t usagePage = 0;
+    uint16_t inputReportByteLength = 0;
+    uint16_t outputReportByteLength = 0;
+    uint16_t featureReportByteLength = 0;
+};
+
+struct HidOpenFlags {
+    bool readAccess = true;
+    bool writeAccess = false;
+    bool overlapped = true;
+    bool exclusiveWrite = false;
+};
+
+// One opened top-level collection. Read and Write may run at once on two threads; Abort may be
+// called from any thread and makes a waiting Read or Write return 0 at once.
+class IHidConnection {
+public:
+    virtual ~IHidConnection() = default;
+
+    const HidAttributes& Attributes() const { return attributes; }
+    const HidTopLevelCollection& Collection() const { return collection; }
+
+    // 1 when one input report of this collection arrived within the timeout; `got` is its size
+    // (at most `length`). 0 on timeout, failure or abort; nothing stays pending afterwards.
+    virtual int Read(uint8_t* buffer, size_t length, size_t& got, int timeoutMs) = 0;
+    // 1 when the output report was written within the timeout; 0 otherwise.
+    virtual int Write(const uint8_t* buffer, size_t length, size_t& written, int timeoutMs) = 0;
+    virtual void Abort() = 0;
+
+protected:
+    HidAttributes attributes;
+    HidTopLevelCollection collection;
+};
+
+class IHidBackend {
+public:
+    virtual ~IHidBackend() = default;
+
+    // Appends the path of every present top-level collection; false when the listing failed.
+    virtual bool Enumerate(std::vector<std::string>& paths) = 0;
+    // True when this backend owns the path (it produced it or could have).
+    virtual bool Owns(const std::string& path) const = 0;
+    // The opened collection, or null.
+    virtual std::unique_ptr<IHidConnection> Open(const std::string& path,
+                                                 const HidOpenFlags& flags) = 0;
+};
