@@ -37,18 +37,19 @@ function(moskeral_test name)
         MOSKERAL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     moskeral_warnings(${name})
-    set(labels unit)
+    # Discovered tests take each property value as one word: a list or an empty value would
+    # split, so the label is one word that `ctest -L threads` / `-L qt` / `-L unit` still match.
+    set(label unit)
     if(ARG_THREADED)
-        list(APPEND labels threads)
+        string(APPEND label -threads)
     endif()
-    set(env "")
+    set(props TIMEOUT 120)
     if(ARG_QT)
-        list(APPEND labels qt)
-        set(env "QT_QPA_PLATFORM=offscreen")
+        string(APPEND label -qt)
+        list(APPEND props ENVIRONMENT QT_QPA_PLATFORM=offscreen)
     endif()
     include(GoogleTest)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-        PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}" TIMEOUT 120)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label} ${props})
 endfunction()
 
 # moskeral_fuzzer(name SOURCES ... [DEPS ...]): a libFuzzer target, built only with MOSKERAL_FUZZ.
