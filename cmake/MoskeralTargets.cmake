@@ -32,6 +32,10 @@ function(moskeral_test name)
     find_package(GTest REQUIRED)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    # No test reaches a real device by accident: the real /sys and /dev are forbidden.
+    if(TARGET moskeral_hid_test_guard)
+        target_link_libraries(${name} PRIVATE moskeral_hid_test_guard)
+    endif()
     target_compile_definitions(${name} PRIVATE
         MOSKERAL_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
         MOSKERAL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
