@@ -48,6 +48,8 @@ public:
     void Close();
     bool IsOpen() const;
 
+    // 1 when one whole report was read or written within the timeout (negative: no limit);
+    // 0 on timeout, failure or Close from another thread, with nothing left pending.
     int Read(uint8_t* buffer, size_t bytes, size_t& bytesRead, int timeoutMs);
     int Write(const uint8_t* buffer, size_t bytes, size_t& bytesWritten, int timeoutMs);
 

@@ -24,6 +24,8 @@ constexpr const char* kDefaultDevRoot = "/dev";
 constexpr std::string_view kNodePrefix = "hidraw";
 constexpr size_t kMaxSysfsFileBytes = 8192;
 
+using Clock = std::chrono::steady_clock;
+
 // The whole of a small sysfs file; nullopt when it cannot be read.
 std::optional<std::string> ReadSmallFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -195,8 +197,7 @@ public:
             return 0;  // the node has no input reports
         }
         const bool numbered = !collection.reportIds.empty();
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+        const std::optional<Clock::time_point> deadline = Deadline(timeoutMs);
         for (;;) {
             if (!Wait(POLLIN, deadline)) {
                 return 0;
@@ -231,8 +232,7 @@ public:
         if (length == 0) {
             return 0;
         }
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+        const std::optional<Clock::time_point> deadline = Deadline(timeoutMs);
         for (;;) {
             if (!Wait(POLLOUT, deadline)) {
                 return 0;
@@ -256,13 +256,26 @@ public:
     }
 
 private:
+    // A negative timeout waits without limit, as the Windows INFINITE (-1 as a signed value).
+    static std::optional<Clock::time_point> Deadline(int timeoutMs) {
+        if (timeoutMs < 0) {
+            return std::nullopt;
+        }
+        return Clock::now() + std::chrono::milliseconds(timeoutMs);
+    }
+
     // True when the node is ready for `events` before the deadline and no abort came.
-    bool Wait(short events, std::chrono::steady_clock::time_point deadline) {
+    bool Wait(short events, std::optional<Clock::time_point> deadline) {
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
+            int waitMs = -1;
+            if (deadline) {
+                // Rounded up, so a wait never ends before its deadline.
+                const auto left =
+                    std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+                waitMs = static_cast<int>(std::max<int64_t>(left.count(), 0));
+            }
             pollfd fds[2] = {{abortEvent.Get(), POLLIN, 0}, {node.Get(), events, 0}};
-            const int ready = ::poll(fds, 2, static_cast<int>(std::max<int64_t>(left.count(), 0)));
+            const int ready = ::poll(fds, 2, waitMs);
             if (ready < 0 && errno == EINTR) {
                 continue;
             }

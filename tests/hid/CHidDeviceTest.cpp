@@ -164,6 +164,11 @@ TEST_F(OpenedDevice, ReadTimesOutWithNothingPendingAndTheNextReadIsClean) {
     EXPECT_EQ(got, 64u);
     EXPECT_EQ(buffer[1], 0x21);
     EXPECT_EQ(device.Read(buffer, sizeof buffer, got, 0), 0);
+
+    // A negative timeout waits for as long as it takes.
+    product.Send(SimKeyboard::kCommandCollection, CommandReport(0x22), 30ms);
+    ASSERT_EQ(device.Read(buffer, sizeof buffer, got, -1), 1);
+    EXPECT_EQ(buffer[1], 0x22);
 }
 
 TEST_F(OpenedDevice, CloseFromAnotherThreadEndsAWaitingReadAtOnce) {

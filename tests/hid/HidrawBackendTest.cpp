@@ -114,7 +114,7 @@ TEST_F(KeyboardTree, ReadSkipsReportsOfOtherCollectionsAndTimesOutClean) {
     ::close(feed);
 }
 
-TEST_F(KeyboardTree, CloseFromAnotherThreadEndsAWaitingRead) {
+TEST_F(KeyboardTree, CloseFromAnotherThreadEndsAReadWithoutTimeout) {
     CHidDevice device(backend);
     ASSERT_TRUE(device.Open(Path("vid_320f&pid_5055&mi_01&col03"), true, false, true, false));
     std::atomic<int> result{-1};
@@ -122,7 +122,7 @@ TEST_F(KeyboardTree, CloseFromAnotherThreadEndsAWaitingRead) {
     std::thread reader([&] {
         uint8_t buffer[8];
         size_t got = 0;
-        result = device.Read(buffer, sizeof buffer, got, 20000);
+        result = device.Read(buffer, sizeof buffer, got, -1);
     });
     std::this_thread::sleep_for(30ms);
     device.Close();
