@@ -41,19 +41,18 @@ function(moskeral_test name)
         MOSKERAL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     moskeral_warnings(${name})
-    # Discovered tests take each property value as one word: a list or an empty value would
-    # split, so the label is one word that `ctest -L threads` / `-L qt` / `-L unit` still match.
-    set(label unit)
+    set(labels unit)
     if(ARG_THREADED)
-        string(APPEND label -threads)
+        list(APPEND labels threads)
     endif()
-    set(props TIMEOUT 120)
+    set(env "")
     if(ARG_QT)
-        string(APPEND label -qt)
-        list(APPEND props ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+        list(APPEND labels qt)
+        set(env "QT_QPA_PLATFORM=offscreen")
     endif()
     include(GoogleTest)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label} ${props})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+        PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}" TIMEOUT 120)
 endfunction()
 
 # moskeral_fuzzer(name SOURCES ... [DEPS ...]): a libFuzzer target, built only with MOSKERAL_FUZZ.
