@@ -33,9 +33,9 @@ protected:
 };
 
 TEST_F(KeyTableUploadTest, MacrosAreRenumberedInOrderOfFirstUse) {
-    keys[0].function = Macro(4);
-    keys[1].function = {kFunctionMacroRepeat, 2, 9};
-    keys[3].function = Macro(4);
+    keys[0].assignment = Macro(4);
+    keys[1].assignment = {kFunctionMacroRepeat, 2, 9};
+    keys[3].assignment = Macro(4);
     const auto upload = BuildKeyTableUpload(deviceTable, keys, slots, 5);
     EXPECT_EQ(upload.macroOrder, (std::vector<uint8_t>{4, 2}));
     EXPECT_EQ(ListMacros(keys, slots, 5), upload.macroOrder);
@@ -43,12 +43,12 @@ TEST_F(KeyTableUploadTest, MacrosAreRenumberedInOrderOfFirstUse) {
     EXPECT_EQ(SlotBytes(upload.table, 1), (KeyFunction{kFunctionMacroRepeat, 1, 9}));
     EXPECT_EQ(SlotBytes(upload.table, 4), Macro(0));
     // The key list keeps the library indices.
-    EXPECT_EQ(keys[0].function, Macro(4));
+    EXPECT_EQ(keys[0].assignment, Macro(4));
 }
 
 TEST_F(KeyTableUploadTest, MacroBeyondTheLibraryFallsBackToTheDefault) {
-    keys[0].function = Macro(7);
-    keys[1].function = Macro(1);
+    keys[0].assignment = Macro(7);
+    keys[1].assignment = Macro(1);
     const auto upload = BuildKeyTableUpload(deviceTable, keys, slots, 5);
     EXPECT_EQ(SlotBytes(upload.table, 0), kKeyA);
     EXPECT_EQ(SlotBytes(upload.table, 1), Macro(0));
@@ -57,8 +57,8 @@ TEST_F(KeyTableUploadTest, MacroBeyondTheLibraryFallsBackToTheDefault) {
 }
 
 TEST_F(KeyTableUploadTest, KeysTheDeviceLacksAreNeitherWrittenNorListed) {
-    keys[2].function = Macro(0);
-    keys[3].function = {0x99, 1, 2};  // a type the program does not know goes out unchanged
+    keys[2].assignment = Macro(0);
+    keys[3].assignment = {0x99, 1, 2};  // a type the program does not know goes out unchanged
     const auto upload = BuildKeyTableUpload(deviceTable, keys, slots, 5);
     EXPECT_TRUE(upload.macroOrder.empty());
     EXPECT_EQ(SlotBytes(upload.table, 2), (KeyFunction{0xAB, 0xCD, 0xEF}));
@@ -68,8 +68,8 @@ TEST_F(KeyTableUploadTest, KeysTheDeviceLacksAreNeitherWrittenNorListed) {
 
 TEST_F(KeyTableUploadTest, SlotsOutsideTheTableAreSkippedButKeepTheMacroOrder) {
     slotOfKey = {0, 1, 200, 3};
-    keys[2].function = Macro(3);
-    keys[3].function = Macro(1);
+    keys[2].assignment = Macro(3);
+    keys[3].assignment = Macro(1);
     const auto upload = BuildKeyTableUpload(deviceTable, keys, slots, 5);
     EXPECT_EQ(upload.table.size(), deviceTable.size());
     EXPECT_EQ(upload.macroOrder, (std::vector<uint8_t>{3, 1}));
@@ -78,11 +78,11 @@ TEST_F(KeyTableUploadTest, SlotsOutsideTheTableAreSkippedButKeepTheMacroOrder) {
 }
 
 TEST_F(KeyTableUploadTest, DanglingMacrosAreResetToTheirDefaults) {
-    keys[1].function = Macro(5);
-    keys[3].function = Macro(4);
+    keys[1].assignment = Macro(5);
+    keys[3].assignment = Macro(4);
     EXPECT_TRUE(ResetDanglingMacros(keys, 5));
-    EXPECT_EQ(keys[1].function, kKeyB);
-    EXPECT_EQ(keys[3].function, Macro(4));
+    EXPECT_EQ(keys[1].assignment, kKeyB);
+    EXPECT_EQ(keys[3].assignment, Macro(4));
     EXPECT_FALSE(ResetDanglingMacros(keys, 5));
 }
 
