@@ -23,7 +23,7 @@ std::string CollectionPath(const VirtualHidInterface& iface, size_t collection, 
                   iface.interfaceNumber);
     std::string path = std::string(kPathPrefix) + iface.name + tags;
     if (count > 1) {
-        char col[16];
+        char col[24];
         std::snprintf(col, sizeof col, "&col%02zx", collection);
         path += col;
     }
