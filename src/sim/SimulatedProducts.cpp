@@ -1,75 +1,18 @@
 #include "sim/SimulatedProducts.h"
 
-#include <algorithm>
-
 #include "hid/VirtualHidBus.h"
-#include "sim/SimKeyboardIdentity.h"
-
-// One USB connection of the keyboard (cable or receiver) with its two HID interfaces. It has
-// the keyboard's identity only: output reports are accepted and left unanswered.
-class SimulatedProducts::PluggedProduct : public IVirtualHidProduct {
-public:
-    PluggedProduct(const std::string& busName, uint16_t productId) {
-        VirtualHidInterface control;
-        control.name = busName;
-        control.vendorId = SimKeyboard::kVendorId;
-        control.productId = productId;
-        control.versionNumber = SimKeyboard::kReleaseNumber;
-        control.interfaceNumber = SimKeyboard::kControlInterface;
-        const auto controlDescriptor = SimKeyboard::ControlInterfaceDescriptor();
-        control.reportDescriptor.assign(controlDescriptor.begin(), controlDescriptor.end());
-
-        VirtualHidInterface keyboard = control;
-        keyboard.name = busName + "-boot";
-        keyboard.interfaceNumber = SimKeyboard::kKeyboardInterface;
-        const auto keyboardDescriptor = SimKeyboard::KeyboardInterfaceDescriptor();
-        keyboard.reportDescriptor.assign(keyboardDescriptor.begin(), keyboardDescriptor.end());
-
-        for (const VirtualHidInterface* iface : {&keyboard, &control}) {
-            const int handle = VirtualHidBus::Instance().Plug(*iface, this);
-            if (handle < 0) {
-                Unplug();
-                return;
-            }
-            handles.push_back(handle);
-        }
-    }
-
-    ~PluggedProduct() override { Unplug(); }
-
-    bool IsPlugged() const { return handles.size() == 2; }
-
-    void OnOutputReport(int, int, std::span<const uint8_t>) override {}
-
-private:
-    void Unplug() {
-        for (int handle : handles) {
-            VirtualHidBus::Instance().Unplug(handle);
-        }
-        handles.clear();
-    }
-
-    std::vector<int> handles;
-};
 
 namespace {
 
-struct Connection {
-    const char* busName;
-    uint16_t productId;
-};
-
-std::vector<Connection> ConnectionsOf(const std::string& name) {
-    const Connection wired{"keyboard-wired", SimKeyboard::kWiredProductId};
-    const Connection receiver{"keyboard-receiver", SimKeyboard::kReceiverProductId};
+std::vector<SimPath> PathsOf(const std::string& name) {
     if (name == "keyboard-wired") {
-        return {wired};
+        return {SimPath::Cable};
     }
     if (name == "keyboard-receiver") {
-        return {receiver};
+        return {SimPath::Receiver};
     }
     if (name == "keyboard-both") {
-        return {wired, receiver};
+        return {SimPath::Cable, SimPath::Receiver};
     }
     return {};
 }
@@ -95,44 +38,53 @@ std::vector<std::string> SimulatedProducts::Names() {
     return {"keyboard-wired", "keyboard-receiver", "keyboard-both"};
 }
 
-bool SimulatedProducts::Plug(const std::string& name) {
-    const std::vector<Connection> connections = ConnectionsOf(name);
-    if (connections.empty()) {
+bool SimulatedProducts::Plug(const std::string& spec) {
+    const size_t colon = spec.find(':');
+    const std::string name = spec.substr(0, colon);
+    const std::string statePath = colon == std::string::npos ? "" : spec.substr(colon + 1);
+    const std::vector<SimPath> paths = PathsOf(name);
+    if (paths.empty() || (colon != std::string::npos && statePath.empty())) {
         return false;
     }
     std::lock_guard lock(mutex);
-    if (plugged.count(name) != 0) {
-        return false;
+    if (!keyboard) {
+        keyboard = std::make_unique<SimKeyboardProduct>(statePath);
     }
-    std::vector<std::unique_ptr<PluggedProduct>> products;
-    for (const Connection& connection : connections) {
-        auto product = std::make_unique<PluggedProduct>(connection.busName, connection.productId);
-        if (!product->IsPlugged()) {
-            return false;  // the products made so far unplug as they go
+    for (SimPath path : paths) {
+        if (keyboard->IsPlugged(path)) {
+            return false;
         }
-        products.push_back(std::move(product));
     }
-    plugged[name] = std::move(products);
+    for (SimPath path : paths) {
+        if (!keyboard->Plug(path)) {
+            for (SimPath plugged : paths) {
+                keyboard->Unplug(plugged);
+            }
+            return false;
+        }
+    }
     return true;
 }
 
 void SimulatedProducts::Unplug(const std::string& name) {
-    std::vector<std::unique_ptr<PluggedProduct>> leaving;
-    {
-        std::lock_guard lock(mutex);
-        auto found = plugged.find(name);
-        if (found == plugged.end()) {
-            return;
-        }
-        leaving = std::move(found->second);
-        plugged.erase(found);
+    std::lock_guard lock(mutex);
+    if (!keyboard) {
+        return;
+    }
+    for (SimPath path : PathsOf(name)) {
+        keyboard->Unplug(path);
     }
 }
 
 void SimulatedProducts::UnplugAll() {
-    std::map<std::string, std::vector<std::unique_ptr<PluggedProduct>>> leaving;
+    std::unique_ptr<SimKeyboardProduct> leaving;
     {
         std::lock_guard lock(mutex);
-        leaving.swap(plugged);
+        leaving.swap(keyboard);
     }
+}
+
+SimKeyboardProduct* SimulatedProducts::Keyboard() {
+    std::lock_guard lock(mutex);
+    return keyboard.get();
 }
