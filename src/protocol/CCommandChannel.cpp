@@ -103,13 +103,15 @@ int CCommandChannel::SetKeyTableSize(int size) {
 
 void CCommandChannel::ClaimBusy() {
     std::unique_lock lock(busyMutex);
+    ++waiting;
     busyReleased.wait(lock, [this] { return !busy; });
+    --waiting;
     busy = true;
 }
 
 bool CCommandChannel::TryClaimBusy() {
     std::lock_guard lock(busyMutex);
-    if (busy) {
+    if (busy || waiting > 0) {
         return false;
     }
     busy = true;

@@ -156,7 +156,8 @@ private:
     }
 
     // `busy` admits one exchange at a time: a command waits for the one in flight, a live
-    // lighting chunk is dropped instead. So no exchange ever reads another one's answer.
+    // lighting chunk is dropped instead, also while a command waits, so a stream cannot starve
+    // the commands. No exchange ever reads another one's answer.
     void ClaimBusy();
     bool TryClaimBusy();
     void ReleaseBusy();
@@ -165,6 +166,7 @@ private:
     mutable std::mutex busyMutex;
     std::condition_variable busyReleased;
     bool busy = false;  // guarded by busyMutex
+    int waiting = 0;    // exchanges waiting for busy to clear; guarded by busyMutex
     std::atomic<int> open{0};
     std::atomic<int> syncFlag{0};
     CHidDevice wired;
