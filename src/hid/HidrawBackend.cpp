@@ -22,8 +22,6 @@ namespace {
 constexpr const char* kDefaultSysfsRoot = "/sys";
 constexpr const char* kDefaultDevRoot = "/dev";
 constexpr std::string_view kNodePrefix = "hidraw";
-// Larger than any report the descriptor parser accepts, plus the id byte.
-constexpr size_t kMaxReportBytes = 4097;
 constexpr size_t kMaxSysfsFileBytes = 8192;
 
 // The whole of a small sysfs file; nullopt when it cannot be read.
@@ -172,8 +170,13 @@ private:
 class HidrawConnection : public IHidConnection {
 public:
     HidrawConnection(int nodeFd, int abortFd, const HidAttributes& deviceAttributes,
-                     const HidTopLevelCollection& topLevel, bool filterById, std::string name)
-        : node(nodeFd), abortEvent(abortFd), filter(filterById), nodeName(std::move(name)) {
+                     const HidTopLevelCollection& topLevel, bool filterById, size_t longestInput,
+                     std::string name)
+        : node(nodeFd),
+          abortEvent(abortFd),
+          filter(filterById),
+          nodeName(std::move(name)),
+          report(longestInput + 1) {
         attributes = deviceAttributes;
         collection = topLevel;
         for (const HidReportField& field : collection.fields) {
@@ -185,6 +188,9 @@ public:
 
     int Read(uint8_t* buffer, size_t length, size_t& got, int timeoutMs) override {
         got = 0;
+        if (report.size() <= 1) {
+            return 0;  // the node has no input reports
+        }
         const bool numbered = !collection.reportIds.empty();
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
@@ -192,7 +198,8 @@ public:
             if (!Wait(POLLIN, deadline)) {
                 return 0;
             }
-            // Reports without an id get a leading 0, as the Windows driver delivers them.
+            // Reports without an id get a leading 0, as the Windows driver delivers them. One
+            // read returns one report, so reading the node's longest one never takes two.
             uint8_t* into = report.data() + (numbered ? 0 : 1);
             const ssize_t n = ::read(node.Get(), into, report.size() - 1);
             if (n < 0) {
@@ -274,7 +281,7 @@ private:
     bool filter;
     std::string nodeName;
     bool inputIds[256] = {};
-    std::vector<uint8_t> report = std::vector<uint8_t>(kMaxReportBytes + 1);
+    std::vector<uint8_t> report;
 };
 
 }  // namespace
@@ -434,7 +441,14 @@ std::unique_ptr<IHidConnection> HidrawBackend::Open(const std::string& path,
         ::close(fd);
         return nullptr;
     }
+    // The longest input report of the node as the kernel delivers it: with its id byte when
+    // ids are used, without the 0 byte when not.
+    size_t longestInput = 0;
+    for (const HidTopLevelCollection& each : info->collections) {
+        const size_t length = each.inputReportByteLength - (each.reportIds.empty() ? 1 : 0);
+        longestInput = std::max(longestInput, each.inputReportByteLength == 0 ? 0 : length);
+    }
     return std::make_unique<HidrawConnection>(fd, abortFd, info->attributes,
                                               info->collections[index - 1],
-                                              info->collections.size() > 1, node);
+                                              info->collections.size() > 1, longestInput, node);
 }

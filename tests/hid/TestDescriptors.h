@@ -6,7 +6,7 @@
 
 namespace TestDescriptors {
 
-// The boot keyboard of the HID specification's appendix: modifiers, a reserved byte, six key
+// The standard USB boot keyboard: modifiers, a reserved byte, six key
 // slots in, five LEDs out; no report ids.
 inline const std::vector<uint8_t> kBootKeyboard = {
     0x05, 0x01,  // Usage Page (Generic Desktop)
