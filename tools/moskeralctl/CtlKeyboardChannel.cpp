@@ -30,8 +30,8 @@ int OpenKeyboardChannel(CtlContext& context, CCommandChannel& channel) {
     }
     std::vector<HidInterfaceInfo> interfaces;
     DefaultHidBackend().EnumerateInterfaces(interfaces);
-    for (auto [product, linkType] : {std::pair{kCableProduct, kLinkWired},
-                                     std::pair{kReceiverProduct, kLinkReceiver}}) {
+    for (auto [product, linkType] :
+         {std::pair{kCableProduct, kLinkWired}, std::pair{kReceiverProduct, kLinkReceiver}}) {
         for (const auto& info : interfaces) {
             if (!IsCommandInterface(info, product)) {
                 continue;
