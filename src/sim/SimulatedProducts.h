@@ -14,16 +14,20 @@ class SimulatedProducts {
 public:
     // How a product is named where the user chooses it (--simulate).
     static constexpr const char* kSpecHelp =
-        "NAME[:STATE-FILE]  NAME is keyboard-wired, keyboard-receiver or keyboard-both; the "
-        "keyboard's memory is read from STATE-FILE and written back to it, so successive runs "
-        "act on one keyboard";
+        "NAME[,OPTION]...[:STATE-FILE]\n"
+        "  NAME: keyboard-wired, keyboard-receiver or keyboard-both (one keyboard behind all)\n"
+        "  OPTION: unlinked (receiver without its keyboard), latency=MS, no-answer=N,\n"
+        "          late=MS (the next answer comes MS late), mismatch=N (N answers each follow\n"
+        "          a stray answer); they apply to the paths NAME plugs\n"
+        "  STATE-FILE: the keyboard's memory is read from it and written back, so successive\n"
+        "          runs act on one keyboard";
 
     static SimulatedProducts& Instance();
 
     static std::vector<std::string> Names();
 
-    // `spec` is NAME or NAME:STATE-FILE. False for an unknown name or when one of its paths is
-    // plugged already. The state file is taken when the keyboard is first made.
+    // `spec` as kSpecHelp says. False for an unknown name or option, or when one of its paths
+    // is plugged already. The state file is taken when the keyboard is first made.
     bool Plug(const std::string& spec);
     void Unplug(const std::string& name);
     // Unplugs every path and lets the keyboard go (saving its state file).
