@@ -52,6 +52,10 @@ SimKeyboardProduct::SimKeyboardProduct(std::string statePathIn)
 }
 
 SimKeyboardProduct::~SimKeyboardProduct() {
+    if (timer.joinable()) {
+        timer.request_stop();
+        timer.join();
+    }
     Unplug(SimPath::Cable);
     Unplug(SimPath::Receiver);
     std::lock_guard lock(mutex);
@@ -213,6 +217,40 @@ void SimKeyboardProduct::SendEvent(uint16_t value) {
         static_cast<uint8_t>(value >> 8)};
     VirtualHidBus::Instance().SendInputReport(*handle, SimKeyboard::kConsumerCollection, report,
                                               latency);
+}
+
+void SimKeyboardProduct::ScheduleEvent(uint16_t value, std::chrono::milliseconds after) {
+    {
+        std::lock_guard lock(mutex);
+        timedEvents.push_back({std::chrono::steady_clock::now() + after, value});
+        if (!timer.joinable()) {
+            timer = std::jthread([this](std::stop_token stop) { RunTimer(stop); });
+        }
+    }
+    timerWake.notify_all();
+}
+
+void SimKeyboardProduct::RunTimer(std::stop_token stop) {
+    std::unique_lock lock(mutex);
+    while (!stop.stop_requested()) {
+        if (timedEvents.empty()) {
+            timerWake.wait(lock, stop, [this] { return !timedEvents.empty(); });
+            continue;
+        }
+        auto next = std::min_element(
+            timedEvents.begin(), timedEvents.end(),
+            [](const TimedEvent& a, const TimedEvent& b) { return a.due < b.due; });
+        const auto due = next->due;
+        if (std::chrono::steady_clock::now() < due) {
+            timerWake.wait_until(lock, stop, due, [] { return false; });
+            continue;
+        }
+        const uint16_t value = next->value;
+        timedEvents.erase(next);
+        lock.unlock();
+        SendEvent(value);
+        lock.lock();
+    }
 }
 
 void SimKeyboardProduct::PressKey(uint8_t code) {

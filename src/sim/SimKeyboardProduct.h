@@ -5,11 +5,14 @@
 // on a path (answers that never come, come late, or come after a stray answer).
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hid/VirtualHidBus.h"
@@ -51,6 +54,8 @@ public:
     // Events the keyboard reports on its consumer-control collection: on the cable when it is
     // plugged, else through the receiver while linked.
     void SendEvent(uint16_t value);
+    // Reports `value` once `after` has passed, from the keyboard's own timer thread.
+    void ScheduleEvent(uint16_t value, std::chrono::milliseconds after);
     void PressKey(uint8_t code);           // 0x05xx, then 0x06xx
     void SwitchProfile(uint8_t profile);   // stores it, reports 0x0402 and 0x10YX
     void ChangeBrightness(uint8_t level);  // active record byte 2, reports 0x0401
@@ -87,4 +92,13 @@ private:
     PathState paths[2];
     std::deque<SimKeyboardFirmware::Packet> requests;
     std::unique_ptr<Port> ports[2];
+
+    struct TimedEvent {
+        std::chrono::steady_clock::time_point due;
+        uint16_t value;
+    };
+    void RunTimer(std::stop_token stop);
+    std::condition_variable_any timerWake;
+    std::vector<TimedEvent> timedEvents;  // guarded by mutex
+    std::jthread timer;                   // last: stops before the members it uses go
 };

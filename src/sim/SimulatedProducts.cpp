@@ -8,19 +8,45 @@
 
 namespace {
 
-using Option = std::function<void(SimKeyboardProduct&, SimPath)>;
+struct Option {
+    std::function<void(SimKeyboardProduct&, SimPath)> apply;
+    bool once = false;  // keyboard-wide: applied for the first path only
+};
 
 bool ParseCount(std::string_view text, int& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && value >= 0;
 }
 
+// VALUE@MS: the keyboard reports VALUE (hexadecimal) MS after it is plugged.
+bool ParseEvent(std::string_view text, Option& option) {
+    const size_t at = text.find('@');
+    uint16_t value = 0;
+    int after = 0;
+    if (at == std::string_view::npos || !ParseCount(text.substr(at + 1), after)) {
+        return false;
+    }
+    const std::string_view hex = text.substr(0, at);
+    const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
+    if (hex.empty() || error != std::errc() || end != hex.data() + hex.size()) {
+        return false;
+    }
+    option.apply = [value, after](SimKeyboardProduct& keyboard, SimPath) {
+        keyboard.ScheduleEvent(value, std::chrono::milliseconds(after));
+    };
+    option.once = true;
+    return true;
+}
+
 // One OPTION of a product name; false when it is not one.
 bool ParseOption(std::string_view text, Option& option) {
     using std::chrono::milliseconds;
     if (text == "unlinked") {
-        option = [](SimKeyboardProduct& keyboard, SimPath) { keyboard.SetLinked(false); };
+        option.apply = [](SimKeyboardProduct& keyboard, SimPath) { keyboard.SetLinked(false); };
         return true;
+    }
+    if (text.substr(0, 6) == "event=") {
+        return ParseEvent(text.substr(6), option);
     }
     const size_t equals = text.find('=');
     int value = 0;
@@ -29,17 +55,17 @@ bool ParseOption(std::string_view text, Option& option) {
     }
     const std::string_view key = text.substr(0, equals);
     if (key == "latency") {
-        option = [value](SimKeyboardProduct& k, SimPath p) {
+        option.apply = [value](SimKeyboardProduct& k, SimPath p) {
             k.SetLatency(p, milliseconds(value));
         };
     } else if (key == "no-answer") {
-        option = [value](SimKeyboardProduct& k, SimPath p) { k.DropAnswers(p, value); };
+        option.apply = [value](SimKeyboardProduct& k, SimPath p) { k.DropAnswers(p, value); };
     } else if (key == "late") {
-        option = [value](SimKeyboardProduct& k, SimPath p) {
+        option.apply = [value](SimKeyboardProduct& k, SimPath p) {
             k.DelayAnswers(p, 1, milliseconds(value));
         };
     } else if (key == "mismatch") {
-        option = [value](SimKeyboardProduct& k, SimPath p) { k.MismatchFirst(p, value); };
+        option.apply = [value](SimKeyboardProduct& k, SimPath p) { k.MismatchFirst(p, value); };
     } else {
         return false;
     }
@@ -114,7 +140,9 @@ bool SimulatedProducts::Plug(const std::string& spec) {
     }
     for (SimPath path : paths) {
         for (const Option& option : options) {
-            option(*keyboard, path);
+            if (!option.once || path == paths.front()) {
+                option.apply(*keyboard, path);
+            }
         }
         if (!keyboard->Plug(path)) {
             for (SimPath plugged : paths) {

@@ -18,7 +18,8 @@ public:
         "  NAME: keyboard-wired, keyboard-receiver or keyboard-both (one keyboard behind all)\n"
         "  OPTION: unlinked (receiver without its keyboard), latency=MS, no-answer=N,\n"
         "          late=MS (the next answer comes MS late), mismatch=N (N answers each follow\n"
-        "          a stray answer); they apply to the paths NAME plugs\n"
+        "          a stray answer), event=HEX@MS (the keyboard reports event HEX, e.g. 0402,\n"
+        "          MS after it is plugged; repeatable); they apply to the paths NAME plugs\n"
         "  STATE-FILE: the keyboard's memory is read from it and written back, so successive\n"
         "          runs act on one keyboard";
 

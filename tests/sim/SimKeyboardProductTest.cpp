@@ -250,4 +250,38 @@ TEST(SimulatedProductsTest, NamesWithStateFilesPlugOneKeyboard) {
     EXPECT_EQ(products.Keyboard(), nullptr);
 }
 
+TEST(SimulatedProductsTest, OptionsSetUpTheKeyboardAndBadOnesAreRefused) {
+    auto& products = SimulatedProducts::Instance();
+    for (const char* bad :
+         {"keyboard-wired,bogus", "keyboard-wired,latency=x", "keyboard-wired,no-answer=-1",
+          "keyboard-wired,event=0402", "keyboard-wired,event=zz@5", "keyboard-wired,"}) {
+        EXPECT_FALSE(products.Plug(bad)) << bad;
+    }
+    products.UnplugAll();
+    ASSERT_TRUE(products.Plug("keyboard-both,unlinked,event=0402@30"));
+    SimKeyboardProduct* keyboard = products.Keyboard();
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_FALSE(keyboard->IsLinked());
+
+    // Reported once, on the cable, although the name plugged two paths.
+    CHidDevice events(VirtualHidBus::Instance());
+    ASSERT_TRUE(events.Open(kCableEvents, true, false, true, false));
+    std::array<uint8_t, 3> report{};
+    size_t got = 0;
+    ASSERT_EQ(events.Read(report.data(), report.size(), got, 1000), 1);
+    EXPECT_EQ(report, (std::array<uint8_t, 3>{0x03, 0x02, 0x04}));
+    EXPECT_EQ(events.Read(report.data(), report.size(), got, 100), 0);
+    products.UnplugAll();
+}
+
+TEST(SimKeyboardTimerTest, PendingEventsDoNotHoldUpTheKeyboardGoingAway) {
+    const auto start = std::chrono::steady_clock::now();
+    {
+        SimKeyboardProduct keyboard;
+        ASSERT_TRUE(keyboard.Plug(SimPath::Cable));
+        keyboard.ScheduleEvent(0x0401, 10s);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+}
+
 }  // namespace
