@@ -40,6 +40,9 @@ contains "-101" "not linked code"
 expect 1 "info without an answer" "$ctl" --simulate keyboard-wired,no-answer=1 info
 expect 3 "info with no keyboard" "$ctl" info
 expect 2 "info with arguments" "$ctl" --simulate keyboard-wired info extra
+expect 3 "info of a family with no product" "$ctl" --simulate keyboard-wired --family mouse info
+contains "no mouse found" "family named"
+expect 2 "info of an unknown family" "$ctl" --simulate keyboard-wired --family toaster info
 
 expect 0 "raw battery read" "$ctl" --simulate keyboard-wired raw 1a 06
 contains "04 75 00 1a   06 00 00 00   55 00" "raw answer layout"

@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "CtlCommand.h"
-#include "CtlKeyboardChannel.h"
+#include "CtlDeviceChannel.h"
 #include "protocol/CCommandChannel.h"
 
 namespace {
@@ -20,7 +20,7 @@ int Info(CtlContext& context) {
         return kExitUsage;
     }
     CCommandChannel channel;
-    if (const int status = OpenKeyboardChannel(context, channel); status != kExitOk) {
+    if (const int status = OpenDeviceChannel(context, channel); status != kExitOk) {
         return status;
     }
     if (!channel.QueryLink()) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CtlCommand.h"
-#include "CtlKeyboardChannel.h"
+#include "CtlDeviceChannel.h"
 #include "protocol/CCommandChannel.h"
 #include "protocol/CommandPacket.h"
 
@@ -41,7 +41,7 @@ int Raw(CtlContext& context) {
         bytes.push_back(value);
     }
     CCommandChannel channel;
-    if (const int status = OpenKeyboardChannel(context, channel); status != kExitOk) {
+    if (const int status = OpenDeviceChannel(context, channel); status != kExitOk) {
         return status;
     }
     CommandPacket::Bytes answer{};

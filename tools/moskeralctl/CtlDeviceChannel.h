@@ -1,15 +1,15 @@
 #pragma once
-// Finds the keyboard's command interface (on its cable first, else through its receiver) and
-// opens a command channel on it, for the sub-commands that talk to the keyboard.
+// Finds the command interface of the chosen family (--family) by the supported-device table, on
+// the product's own cable first, else through its receiver, and opens a command channel on it.
 
 #include <string>
 
 #include "CtlCommand.h"
 #include "protocol/CCommandChannel.h"
 
-// Opens `channel` on the keyboard. kExitOk when open; otherwise the exit status, with the reason
+// Opens `channel` on the device. kExitOk when open; otherwise the exit status, with the reason
 // written to the context's error stream.
-int OpenKeyboardChannel(CtlContext& context, CCommandChannel& channel);
+int OpenDeviceChannel(CtlContext& context, CCommandChannel& channel);
 
 // Writes "NAME returned RESULT (meaning)" and gives kExitDeviceError.
 int ReportDeviceError(CtlContext& context, const char* operation, int result);
