@@ -118,6 +118,12 @@ bool NodeOrder(const std::string& a, const std::string& b) {
     return a < b;
 }
 
+bool IsNodeName(std::string_view name) {
+    return name.size() > kNodePrefix.size() && name.substr(0, kNodePrefix.size()) == kNodePrefix &&
+           std::all_of(name.begin() + kNodePrefix.size(), name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::vector<std::string> ListNodes(const std::string& classDir) {
     std::vector<std::string> nodes;
     DIR* dir = ::opendir(classDir.c_str());
@@ -125,11 +131,8 @@ std::vector<std::string> ListNodes(const std::string& classDir) {
         return nodes;
     }
     while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name.size() > kNodePrefix.size() && name.substr(0, kNodePrefix.size()) == kNodePrefix &&
-            std::all_of(name.begin() + kNodePrefix.size(), name.end(),
-                        [](char c) { return c >= '0' && c <= '9'; })) {
-            nodes.emplace_back(name);
+        if (IsNodeName(entry->d_name)) {
+            nodes.emplace_back(entry->d_name);
         }
     }
     ::closedir(dir);
@@ -295,7 +298,8 @@ std::string HidrawCollectionPath(const std::string& nodePath, const HidrawBacken
         used += std::snprintf(tags + used, sizeof tags - used, "&mi_%02x", *node.interfaceNumber);
     }
     if (node.collections.size() > 1) {
-        std::snprintf(tags + used, sizeof tags - used, "&col%02zx", collection);
+        std::snprintf(tags + used, sizeof tags - used, "&col%02x",
+                      static_cast<unsigned>(collection & 0xFFFF));
     }
     return nodePath + tags;
 }
@@ -323,16 +327,21 @@ HidrawBackend::Roots HidrawBackend::CurrentRoots() const {
     return roots;
 }
 
-std::shared_ptr<const HidrawBackend::NodeInfo> HidrawBackend::Describe(const Roots& roots,
-                                                                       const std::string& node) {
+std::shared_ptr<const HidrawBackend::NodeInfo> HidrawBackend::Describe(
+    const Roots& roots, const std::string& node,
+    std::map<std::string, std::shared_ptr<const NodeInfo>>* seen) {
     const std::string classPath = roots.sysfs + "/class/hidraw/" + node;
     char target[4096];
     const ssize_t targetLength = ::readlink(classPath.c_str(), target, sizeof target - 1);
     std::string key;
     if (targetLength > 0) {
-        key = classPath + '>' + std::string(target, static_cast<size_t>(targetLength));
+        key = roots.dev + '|' + classPath + '>' +
+              std::string(target, static_cast<size_t>(targetLength));
         std::lock_guard lock(cacheMutex);
         if (auto found = cache.find(key); found != cache.end()) {
+            if (seen != nullptr) {
+                seen->emplace(key, found->second);
+            }
             return found->second;
         }
     }
@@ -363,37 +372,61 @@ std::shared_ptr<const HidrawBackend::NodeInfo> HidrawBackend::Describe(const Roo
         return nullptr;
     }
     info->collections = std::move(parsed.collections);
+    info->nodePath = roots.dev + "/" + node;
+    for (size_t index = 0; index < info->collections.size(); ++index) {
+        info->paths.push_back(HidrawCollectionPath(info->nodePath, *info, index + 1));
+    }
 
     if (!key.empty()) {
         std::lock_guard lock(cacheMutex);
         cache[key] = info;
+        if (seen != nullptr) {
+            seen->emplace(key, info);
+        }
     }
     return info;
 }
 
 bool HidrawBackend::EnumerateInterfaces(std::vector<HidInterfaceInfo>& interfaces) {
+    List(&interfaces, nullptr);
+    return true;
+}
+
+bool HidrawBackend::Enumerate(std::vector<std::string>& paths) {
+    List(nullptr, &paths);
+    return true;
+}
+
+void HidrawBackend::List(std::vector<HidInterfaceInfo>* interfaces,
+                         std::vector<std::string>* paths) {
     const Roots roots = CurrentRoots();
+    std::map<std::string, std::shared_ptr<const NodeInfo>> seen;
     for (const std::string& node : ListNodes(roots.sysfs + "/class/hidraw")) {
-        const std::shared_ptr<const NodeInfo> info = Describe(roots, node);
+        const std::shared_ptr<const NodeInfo> info = Describe(roots, node, &seen);
         if (!info) {
             continue;
         }
-        const std::string nodePath = roots.dev + "/" + node;
-        const std::string problem = AccessProblem(nodePath);
+        if (paths != nullptr) {
+            paths->insert(paths->end(), info->paths.begin(), info->paths.end());
+            continue;
+        }
         const size_t count = info->collections.size();
+        const std::string problem = AccessProblem(info->nodePath);
         for (size_t index = 0; index < count; ++index) {
             HidInterfaceInfo entry;
-            entry.path = HidrawCollectionPath(nodePath, *info, index + 1);
+            entry.path = info->paths[index];
             entry.attributes = info->attributes;
             entry.interfaceNumber = info->interfaceNumber.value_or(0);
             entry.collection = count > 1 ? static_cast<uint16_t>(index + 1) : 0;
             entry.usagePage = info->collections[index].usagePage;
             entry.usage = info->collections[index].usage;
             entry.accessProblem = problem;
-            interfaces.push_back(std::move(entry));
+            interfaces->push_back(std::move(entry));
         }
     }
-    return true;
+    // Devices that left take their cache entries with them.
+    std::lock_guard lock(cacheMutex);
+    cache.swap(seen);
 }
 
 bool HidrawBackend::Owns(const std::string& path) const {
@@ -411,6 +444,9 @@ std::unique_ptr<IHidConnection> HidrawBackend::Open(const std::string& path,
         return nullptr;
     }
     const std::string node = nodePath.substr(prefix.size());
+    if (!IsNodeName(node)) {
+        return nullptr;
+    }
     const std::shared_ptr<const NodeInfo> info = Describe(roots, node);
     if (!info || info->collections.empty()) {
         return nullptr;
@@ -418,8 +454,7 @@ std::unique_ptr<IHidConnection> HidrawBackend::Open(const std::string& path,
     const HidPathIds ids = ParseDevicePath(path);
     const size_t index = info->collections.size() == 1 ? 1 : ids.collection;
     if (index == 0 || index > info->collections.size() ||
-        (info->collections.size() == 1 && ids.collection != 0) ||
-        HidrawCollectionPath(nodePath, *info, index) != path) {
+        (info->collections.size() == 1 && ids.collection != 0) || info->paths[index - 1] != path) {
         return nullptr;  // a stale path: the node now holds another device or layout
     }
 

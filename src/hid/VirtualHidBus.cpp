@@ -24,7 +24,7 @@ std::string CollectionPath(const VirtualHidInterface& iface, size_t collection, 
     std::string path = std::string(kPathPrefix) + iface.name + tags;
     if (count > 1) {
         char col[16];
-        std::snprintf(col, sizeof col, "&col%02zx", collection);
+        std::snprintf(col, sizeof col, "&col%02x", static_cast<unsigned>(collection & 0xFFFF));
         path += col;
     }
     return path;
