@@ -25,11 +25,12 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-// Closes a descriptor and removes the temporary file unless it was renamed into place.
+// A new file in the target's folder, so the final rename stays on one file system. Closes its
+// descriptor and removes the file unless it was renamed into place.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::filesystem::path& target)
-        : name_(target.string() + ".tmp-XXXXXX") {
+        : name_((target.parent_path() / ".moskeral-XXXXXX").string()) {
         fd_ = ::mkstemp(name_.data());
         created_ = fd_ >= 0;
     }
