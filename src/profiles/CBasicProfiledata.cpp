@@ -53,21 +53,24 @@ std::vector<KeyListEntry> ReadKeyList(const Json::Value& section) {
     list.reserve(keys.size());
     for (Json::ArrayIndex i = 0; i < keys.size(); ++i) {
         const auto index = static_cast<std::uint16_t>(i);
-        list.push_back({index, KeyFunctionFromInteger(Integer(Member(keys[i], "Assignment"))),
+        list.push_back({index, KeyFunction::FromStored(Integer(Member(keys[i], "Assignment"))),
                         index,
-                        KeyFunctionFromInteger(Integer(Member(keys[i], "DefaultAssignment")))});
+                        KeyFunction::FromStored(Integer(Member(keys[i], "DefaultAssignment")))});
     }
     return list;
 }
 
 void WriteKeyList(Json::Value& section, const std::vector<KeyListEntry>& list) {
+    if (list.empty()) {
+        return;
+    }
     Json::Value& keys = JsonAccess::ArrayMember(section, "KeyList");
     for (std::size_t i = 0; i < list.size(); ++i) {
         Json::Value& key = JsonAccess::ElementAt(keys, i);
         if (!key.isObject()) {
             key = Json::Value(Json::objectValue);
         }
-        key["Assignment"] = Json::Int64(KeyFunctionToInteger(list[i].assignment));
+        key["Assignment"] = Json::Int64(list[i].assignment.ToStored());
     }
 }
 

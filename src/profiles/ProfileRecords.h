@@ -5,12 +5,7 @@
 #include <cstdint>
 #include <string>
 
-// A key function's three bytes in the order f2, f1, f0; stored in files as f2 × 65536 +
-// f1 × 256 + f0.
-using KeyFunctionBytes = std::array<std::uint8_t, 3>;
-
-KeyFunctionBytes KeyFunctionFromInteger(std::int64_t value);
-std::int64_t KeyFunctionToInteger(const KeyFunctionBytes& function);
+#include "keys/KeyFunction.h"
 
 struct LightInfo {
     std::uint8_t SelectItem = 0;
@@ -74,9 +69,9 @@ static_assert(sizeof(LEDEffect) == 16);
 
 struct KeyListEntry {
     std::uint16_t keyIndex = 0;
-    KeyFunctionBytes assignment{};
+    KeyFunction assignment;
     std::uint16_t defaultKeyIndex = 0;
-    KeyFunctionBytes defaultAssignment{};
+    KeyFunction defaultAssignment;
     bool operator==(const KeyListEntry&) const = default;
 };
 
