@@ -66,7 +66,7 @@ public:
     bool CommitAs(const std::filesystem::path& target) {
         struct stat old {};
         const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-        if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0) {
+        if (::fchmod(fd_, mode) != 0 || ::fdatasync(fd_) != 0) {
             return false;
         }
         const int fd = fd_;

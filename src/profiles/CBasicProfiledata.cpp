@@ -1,6 +1,7 @@
 #include "profiles/CBasicProfiledata.h"
 
 #include <string>
+#include <system_error>
 
 #include "platform/JsonFile.h"
 #include "profiles/ProfileFile.h"
@@ -135,26 +136,40 @@ void CBasicProfiledata::SetSectionIndex(int index) {
     constexpr int kMaxSectionIndex = 15;
     if (index >= 0 && index <= kMaxSectionIndex) {
         sectionIndex_ = index;
+        defaultCache_ = {};
     }
 }
 
-Json::Value CBasicProfiledata::DefaultSection() const {
-    const Json::Value root = JsonFile::ReadJson(defaultProfilePath_);
-    const Json::Value& section =
-        Element(Member(root, "Device"), static_cast<std::size_t>(sectionIndex_));
-    return section.isObject() ? section : Json::Value();
+const Json::Value& CBasicProfiledata::DefaultSection() {
+    std::error_code error;
+    const auto modified = std::filesystem::last_write_time(defaultProfilePath_, error);
+    const auto size = error ? 0 : std::filesystem::file_size(defaultProfilePath_, error);
+    if (error) {
+        defaultCache_ = {};
+        return defaultCache_.section;
+    }
+    if (defaultCache_.path != defaultProfilePath_ || defaultCache_.modified != modified ||
+        defaultCache_.size != size) {
+        const Json::Value root = JsonFile::ReadJson(defaultProfilePath_);
+        const Json::Value& section =
+            Element(Member(root, "Device"), static_cast<std::size_t>(sectionIndex_));
+        defaultCache_ = {defaultProfilePath_, modified, size,
+                         section.isObject() ? section : Json::Value()};
+    }
+    return defaultCache_.section;
 }
 
-Json::Value CBasicProfiledata::LoadSection(const std::filesystem::path& path) {
+const Json::Value& CBasicProfiledata::LoadSection(const std::filesystem::path& path) {
     const auto index = static_cast<std::size_t>(sectionIndex_);
     std::optional<Json::Value> document = ProfileFile::ReadForUpdate(path);
-    const Json::Value defaults = DefaultSection();
+    const Json::Value& defaults = DefaultSection();
     const Json::Value& current =
         document ? Element(Member(*document, "Device"), index) : Json::Value::nullSingleton();
 
     bool changed = false;
     if (current.isObject()) {
-        section_ = current;
+        // Taken out of the document rather than copied: profiles are large and loads frequent.
+        section_.swap((*document)["Device"][static_cast<Json::ArrayIndex>(index)]);
         changed = CompleteFromDefaults(section_, defaults);
     } else {
         // A section of the wrong type is kept in a backup before the default replaces it.
@@ -172,7 +187,7 @@ Json::Value CBasicProfiledata::LoadSection(const std::filesystem::path& path) {
     return section_;
 }
 
-Json::Value CBasicProfiledata::LoadImportSection(const std::filesystem::path& path) {
+const Json::Value& CBasicProfiledata::LoadImportSection(const std::filesystem::path& path) {
     const Json::Value root = JsonFile::ReadJson(path);
     const Json::Value& section =
         Element(Member(root, "Device"), static_cast<std::size_t>(sectionIndex_));
@@ -180,7 +195,7 @@ Json::Value CBasicProfiledata::LoadImportSection(const std::filesystem::path& pa
     return importSection_;
 }
 
-Json::Value CBasicProfiledata::LoadLightLibrary(const std::filesystem::path& path) {
+const Json::Value& CBasicProfiledata::LoadLightLibrary(const std::filesystem::path& path) {
     lightLibrary_ = JsonFile::ReadJson(path);
     return lightLibrary_;
 }

@@ -37,10 +37,10 @@ public:
     // the default profile and written back; members and key-list entries the file lacks are
     // completed from the default profile the same way. Content that cannot be kept in the
     // rewritten file is first set aside as a backup.
-    Json::Value LoadSection(const std::filesystem::path& path);
+    const Json::Value& LoadSection(const std::filesystem::path& path);
     // Loads a file chosen for import without ever writing it.
-    Json::Value LoadImportSection(const std::filesystem::path& path);
-    Json::Value LoadLightLibrary(const std::filesystem::path& path);
+    const Json::Value& LoadImportSection(const std::filesystem::path& path);
+    const Json::Value& LoadLightLibrary(const std::filesystem::path& path);
     // The steps of the selected user light effect, from its ".light" file.
     std::vector<LEDEffect> LoadLEDEffects();
 
@@ -62,7 +62,16 @@ protected:
     Json::Value& MutableSection();
 
 private:
-    Json::Value DefaultSection() const;
+    // The default profile's section, parsed again only when the file changes: every load
+    // completes the profile from it.
+    const Json::Value& DefaultSection();
+
+    struct DefaultSectionCache {
+        std::filesystem::path path;
+        std::filesystem::file_time_type modified;
+        std::uintmax_t size = 0;
+        Json::Value section;
+    };
 
     std::filesystem::path profilePath_;
     std::filesystem::path defaultProfilePath_;
@@ -80,4 +89,5 @@ private:
     std::vector<KeyListEntry> importKeyList_;
     int sectionIndex_ = 0;
     bool sectionLoaded_ = false;
+    DefaultSectionCache defaultCache_;
 };
