@@ -25,9 +25,13 @@ DebugLog::Sink& CurrentSink() {
 
 }  // namespace
 
-bool DebugLog::Enabled() { return EnabledFlag().load(std::memory_order_relaxed); }
+bool DebugLog::Enabled() {
+    return EnabledFlag().load(std::memory_order_relaxed);
+}
 
-void DebugLog::SetEnabled(bool enabled) { EnabledFlag().store(enabled); }
+void DebugLog::SetEnabled(bool enabled) {
+    EnabledFlag().store(enabled);
+}
 
 void DebugLog::Write(std::string_view line) {
     if (!Enabled()) {

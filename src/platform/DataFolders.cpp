@@ -1,0 +1,77 @@
+#include "platform/DataFolders.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+std::filesystem::path HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home == '/') {
+        return home;
+    }
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir) {
+        return found->pw_dir;
+    }
+    return "/tmp";
+}
+
+std::filesystem::path CreatedFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return folder;
+}
+
+bool IsPlainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+}  // namespace
+
+std::filesystem::path DataFolders::UserDataHome() {
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome == '/') {
+        return dataHome;
+    }
+    return HomeFolder() / ".local" / "share";
+}
+
+std::filesystem::path DataFolders::ProductDataFolder() {
+    return CreatedFolder(UserDataHome() / kProductName);
+}
+
+std::filesystem::path DataFolders::DeviceDataFolder(std::string_view familyName) {
+    if (!IsPlainName(familyName)) {
+        return {};
+    }
+    return CreatedFolder(ProductDataFolder() / familyName);
+}
+
+std::filesystem::path DataFolders::ProgramFolder() {
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const auto folder = executable.parent_path();
+        if (std::filesystem::is_directory(folder / "skin", error) ||
+            std::filesystem::is_directory(folder / "DefaultData", error)) {
+            return folder;
+        }
+    }
+    return MOSKERAL_INSTALLED_DATA_DIR;
+}
+
+std::filesystem::path DataFolders::DefaultDataFolder() {
+    return ProgramFolder() / "DefaultData";
+}
+
+std::filesystem::path DataFolders::DefaultProfileFile(std::string_view familyName) {
+    return DefaultDataFolder() / (std::string(familyName) + ".Json");
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Where the program's files live: the per-user product data folder, one device data folder per
+// device family inside it, and the read-only program folder with its default data. Paths are
+// built afresh on every call; the per-user folders are created when first asked for.
+
+#include <filesystem>
+#include <string_view>
+
+class DataFolders {
+public:
+    static constexpr std::string_view kProductName = "DRAVUN MOSKERAL Device";
+
+    // $XDG_DATA_HOME (when absolute), else ~/.local/share.
+    static std::filesystem::path UserDataHome();
+
+    // UserDataHome()/"DRAVUN MOSKERAL Device", created when missing. A folder that cannot be
+    // created is not reported: reads then find nothing and writes fail.
+    static std::filesystem::path ProductDataFolder();
+
+    // ProductDataFolder()/familyName ("keyboard", "mouse", "MousePad", "HD"), created when
+    // missing. Empty for a family name that is not a plain folder name.
+    static std::filesystem::path DeviceDataFolder(std::string_view familyName);
+
+    // The executable's folder when it holds "skin" or "DefaultData", else the installed data
+    // folder.
+    static std::filesystem::path ProgramFolder();
+
+    // ProgramFolder()/"DefaultData"; never written.
+    static std::filesystem::path DefaultDataFolder();
+
+    // DefaultDataFolder()/(familyName + ".Json").
+    static std::filesystem::path DefaultProfileFile(std::string_view familyName);
+};

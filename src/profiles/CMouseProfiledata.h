@@ -1,0 +1,29 @@
+#pragma once
+// The mouse's profile document: resolution stages, system and report-rate settings and the
+// correction presets on top of the shared light and key members.
+
+#include <vector>
+
+#include "profiles/CBasicProfiledata.h"
+
+class CMouseProfiledata : public CBasicProfiledata {
+public:
+    // Merges the file's stages into the cached list: stages beyond the file's count stay as
+    // an earlier profile left them.
+    std::vector<DpiStage> GetDpiStages();
+    void SetDpiStages(const std::vector<DpiStage>& stages);
+
+    int GetActiveStage() const { return activeStage_; }
+    void SetActiveStage(int stage);
+
+    MouseSystemStages GetSystemStages();
+    void SetSystemStages(const MouseSystemStages& stages);
+
+    std::vector<CorrectInfoEntry> GetCorrectInfo();
+
+private:
+    std::vector<DpiStage> dpiStages_;
+    int activeStage_ = 0;
+    MouseSystemStages systemStages_;
+    std::vector<CorrectInfoEntry> correctInfo_;
+};

@@ -1,0 +1,151 @@
+#include "platform/JsonFile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "../support/TempFolder.h"
+
+namespace {
+
+TEST(JsonFileTest, StyledTextSortsMembersByByteAndEndsWithOneLineBreak) {
+    Json::Value value;
+    value["BkColorB"] = 3;
+    value["AudioMode"] = 2;
+    value["7ColorFlags"] = 1;
+    value["Nested"]["b"] = "x";
+    EXPECT_EQ(JsonFile::StyledText(value),
+              "{\n"
+              "   \"7ColorFlags\" : 1,\n"
+              "   \"AudioMode\" : 2,\n"
+              "   \"BkColorB\" : 3,\n"
+              "   \"Nested\" : {\n"
+              "      \"b\" : \"x\"\n"
+              "   }\n"
+              "}\n");
+}
+
+TEST(JsonFileTest, ReadReportsWhyThereIsNoDocument) {
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        const char* content;
+        JsonReadStatus status;
+    };
+    const Case cases[] = {
+        {"empty", "", JsonReadStatus::Empty},
+        {"broken", "{\"a\": ", JsonReadStatus::Malformed},
+        {"comments", "// saved by hand\n{\"a\": 1 /* one */}", JsonReadStatus::Ok},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(folder / c.name, c.content);
+        const JsonReadResult read = JsonFile::ReadJsonFile(folder / c.name);
+        EXPECT_EQ(read.status, c.status) << c.name;
+        EXPECT_EQ(read.root.isNull(), c.status != JsonReadStatus::Ok) << c.name;
+    }
+    EXPECT_EQ(JsonFile::ReadJsonFile(folder / "absent").status, JsonReadStatus::Missing);
+    EXPECT_EQ(JsonFile::ReadJsonFile(folder / "comments", 8).status, JsonReadStatus::TooLarge);
+    EXPECT_EQ(JsonFile::ReadJson(folder / "comments")["a"].asInt(), 1);
+    EXPECT_EQ(JsonFile::ReadJsonFile(folder.path()).status, JsonReadStatus::Unreadable);
+}
+
+TEST(JsonFileTest, WriteReplacesWholeFileKeepsPermissionsAndLeavesNoTemporaryFile) {
+    TempFolder folder;
+    const auto path = folder / "a.json";
+    WriteBytes(path, std::string(5000, 'x'));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+    Json::Value value;
+    value["k"] = 1;
+    ASSERT_TRUE(JsonFile::WriteJson(path, value));
+    EXPECT_EQ(ReadBytes(path), "{\n   \"k\" : 1\n}\n");
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_write |
+                                                               std::filesystem::perms::group_read);
+    EXPECT_EQ(FolderSnapshot(folder.path()).size(), 1u);
+}
+
+TEST(JsonFileTest, FailedWriteKeepsOldFileAndCleansUp) {
+    TempFolder folder;
+    // A folder standing where the file should go cannot be replaced by a file.
+    const auto blocked = folder / "blocked.json";
+    std::filesystem::create_directory(blocked);
+    WriteBytes(blocked / "inside", "kept");
+    EXPECT_FALSE(JsonFile::WriteJson(blocked, Json::Value(1)));
+    EXPECT_EQ(ReadBytes(blocked / "inside"), "kept");
+    EXPECT_EQ(FolderSnapshot(folder.path()).size(), 1u);
+
+    EXPECT_FALSE(JsonFile::WriteJson(folder / "missing" / "a.json", Json::Value(1)));
+}
+
+TEST(JsonFileTest, WriteIntoReadOnlyFolderFailsAndKeepsOldFile) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    }
+    TempFolder folder;
+    const auto path = folder / "a.json";
+    WriteBytes(path, "old");
+    std::filesystem::permissions(
+        folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_FALSE(JsonFile::WriteJson(path, Json::Value(1)));
+    EXPECT_EQ(ReadBytes(path), "old");
+}
+
+TEST(JsonFileTest, SetAsideKeepsContentUnderDistinctNames) {
+    TempFolder folder;
+    const auto path = folder / "p.Json";
+    WriteBytes(path, "first");
+    const auto first = JsonFile::SetAside(path);
+    WriteBytes(path, "second");
+    const auto second = JsonFile::SetAside(path);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(ReadBytes(first), "first");
+    EXPECT_EQ(ReadBytes(second), "second");
+    EXPECT_EQ(first.parent_path(), folder.path());
+    EXPECT_TRUE(JsonFile::SetAside(folder / "absent").empty());
+}
+
+TEST(JsonFileTest, AccessorsReadWrongTypesAsMissing) {
+    const Json::Value doc = JsonFile::ParseJson(
+        R"({"int": 300, "real": 7.9, "huge": 1e300, "text": "12", "yes": true,
+            "list": [1], "object": {"a": 2}})");
+    using namespace JsonAccess;
+    EXPECT_EQ(Integer(Member(doc, "int")), 300);
+    EXPECT_EQ(Integer(Member(doc, "real")), 7);
+    EXPECT_EQ(Integer(Member(doc, "huge")), 0);
+    EXPECT_EQ(Integer(Member(doc, "text")), 0);
+    EXPECT_EQ(Integer(Member(doc, "yes")), 1);
+    EXPECT_EQ(Integer(Member(doc, "list")), 0);
+    EXPECT_TRUE(Flag(Member(doc, "real")));
+    EXPECT_FALSE(Flag(Member(doc, "text")));
+    EXPECT_EQ(Text(Member(doc, "text")), "12");
+    EXPECT_EQ(Text(Member(doc, "int")), "");
+    EXPECT_TRUE(Member(Member(doc, "list"), "a").isNull());
+    EXPECT_TRUE(Element(Member(doc, "object"), 0).isNull());
+    EXPECT_TRUE(Element(Member(doc, "list"), 5).isNull());
+    EXPECT_EQ(Integer(Element(Member(doc, "list"), 0)), 1);
+
+    Json::Value writable = doc;
+    ObjectMember(writable, "list")["b"] = 1;
+    EXPECT_TRUE(writable["list"].isObject());
+    ElementAt(ArrayMember(writable, "object"), 2) = 5;
+    EXPECT_EQ(writable["object"].size(), 3u);
+}
+
+TEST(JsonFileTest, TimeStampAndFileTitle) {
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    const auto time =
+        std::chrono::system_clock::time_point(std::chrono::milliseconds(1709802301042));
+    EXPECT_EQ(JsonFile::MakeTimeStamp(time), "2024_03_07_09_05_01_042");
+    EXPECT_EQ(JsonFile::FileTitle("/home/u/Gaming.json"), "Gaming");
+    EXPECT_EQ(JsonFile::FileTitle("my.profile.json"), "my.profile");
+}
+
+}  // namespace
