@@ -8,6 +8,10 @@
 
 namespace dui {
 
+namespace {
+constexpr int kMarkerRadius = 7;
+}
+
 uint32_t CColorPaletteUI::GetSelectColor() const {
     return QColor::fromHsv(m_hue, m_saturation, m_brightness).rgba();
 }
@@ -22,15 +26,18 @@ void CColorPaletteUI::SetSelectColor(uint32_t argb) {
     Invalidate();
 }
 
+// The markers are drawn centred on the picked spot, so the areas keep a marker's radius clear.
 QRect CColorPaletteUI::FieldRect() const {
-    QRect rc = m_rcItem;
+    const int margin = Scaled(kMarkerRadius);
+    QRect rc = m_rcItem.adjusted(margin, margin, -margin, 0);
     rc.setBottom(m_rcItem.bottom() - Scaled(m_barHeight) - Scaled(m_gap));
     return rc;
 }
 
 QRect CColorPaletteUI::BarRect() const {
-    return QRect(m_rcItem.left(), m_rcItem.bottom() + 1 - Scaled(m_barHeight), m_rcItem.width(),
-                 Scaled(m_barHeight));
+    const int margin = Scaled(kMarkerRadius);
+    return QRect(m_rcItem.left() + margin, m_rcItem.bottom() + 1 - Scaled(m_barHeight),
+                 m_rcItem.width() - 2 * margin, Scaled(m_barHeight));
 }
 
 void CColorPaletteUI::PickAt(QPoint pt) {
@@ -123,7 +130,7 @@ void CColorPaletteUI::PaintStatusImage(QPainter& painter) {
                             field.top() + (1.0 - m_saturation / 255.0) * (field.height() - 1));
     const QPointF barMark(bar.left() + m_brightness / 255.0 * (bar.width() - 1),
                           bar.center().y() + 0.5);
-    const qreal radius = Scaled(7);
+    const qreal radius = Scaled(kMarkerRadius);
     painter.setBrush(QColor::fromRgba(GetSelectColor()));
     painter.setPen(QPen(Qt::white, std::max<qreal>(Scaled(2), 1.5)));
     painter.drawEllipse(fieldMark, radius, radius);
