@@ -4,6 +4,7 @@
 // user-interface thread can change the lighting, feed audio and copy the frame while the
 // light thread runs passes.
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <span>
@@ -41,6 +42,8 @@ public:
     // One pass of the light thread: the mode's step when its period has come round, then the
     // per-light records. Returns what ran.
     PassAction RunPass();
+    // How long the light thread waits before its next pass: until the tick count advances.
+    std::chrono::steady_clock::duration NextPassWait() const { return ticks_.UntilNextTick(); }
 
 private:
     const TickSource& ticks_;

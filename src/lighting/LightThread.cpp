@@ -23,7 +23,7 @@ void LightThread::Stop() {
 
 void LightThread::Run(std::stop_token stop) {
     while (!stop.stop_requested()) {
-        const std::chrono::milliseconds wait = pass_();
+        const std::chrono::steady_clock::duration wait = pass_();
         std::unique_lock lock(mutex_);
         // Only the stop request ends the wait early; the predicate never does.
         static_cast<void>(wake_.wait_for(lock, stop, wait, [] { return false; }));

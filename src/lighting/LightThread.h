@@ -1,7 +1,7 @@
 #pragma once
-// A device's light thread: runs a pass, then waits (1 ms by default) on its stop request, until
-// stopped. A stop request ends the wait at once, so Stop returns as soon as the current pass
-// is done.
+// A device's light thread: runs a pass, then waits as long as the pass asks (typically until the
+// tick count next advances) on its stop request, until stopped. A stop request ends the wait at
+// once, so Stop returns as soon as the current pass is done.
 
 #include <chrono>
 #include <condition_variable>
@@ -12,7 +12,7 @@
 class LightThread {
 public:
     // One pass; returns how long to wait before the next (e.g. longer while the device is away).
-    using Pass = std::function<std::chrono::milliseconds()>;
+    using Pass = std::function<std::chrono::steady_clock::duration()>;
 
     LightThread() = default;
     ~LightThread();
@@ -24,8 +24,6 @@ public:
     // Requests the stop and waits for the thread to end; nothing happens when none runs.
     void Stop();
     bool Running() const { return thread_.joinable(); }
-
-    static constexpr std::chrono::milliseconds kPassWait{1};
 
 private:
     void Run(std::stop_token stop);

@@ -1,8 +1,23 @@
 #include "lighting/TickSource.h"
 
+namespace {
+
+std::chrono::nanoseconds SinceClockStart() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
+}  // namespace
+
 uint32_t SystemTickSource::TickCount() const {
-    const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return CoarseTickCount(std::chrono::duration_cast<std::chrono::nanoseconds>(since));
+    return CoarseTickCount(SinceClockStart());
+}
+
+std::chrono::steady_clock::duration SystemTickSource::UntilNextTick() const {
+    // A little past the boundary, so the pass surely sees the new count.
+    constexpr std::chrono::microseconds kPastBoundary{200};
+    const int64_t intoStep = SinceClockStart().count() % kTickStepNanoseconds;
+    return std::chrono::nanoseconds(kTickStepNanoseconds - intoStep) + kPastBoundary;
 }
 
 void FakeTickSource::AdvanceTicks(int ticks) {

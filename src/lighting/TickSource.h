@@ -9,6 +9,9 @@ class TickSource {
 public:
     virtual ~TickSource() = default;
     virtual uint32_t TickCount() const = 0;
+    // How long until the count next advances. A light thread that waits this long wakes once
+    // per tick, as a one-millisecond wait does on a system whose timer runs at this granularity.
+    virtual std::chrono::steady_clock::duration UntilNextTick() const = 0;
 };
 
 inline constexpr int64_t kTickStepNanoseconds = 15'625'000;  // 1/64 s
@@ -23,6 +26,7 @@ inline uint32_t CoarseTickCount(std::chrono::nanoseconds elapsed) {
 class SystemTickSource final : public TickSource {
 public:
     uint32_t TickCount() const override;
+    std::chrono::steady_clock::duration UntilNextTick() const override;
 };
 
 // A hand-driven tick count for tests and simulations.
@@ -30,6 +34,9 @@ class FakeTickSource final : public TickSource {
 public:
     explicit FakeTickSource(uint32_t startMs = 0) : now_(startMs) {}
     uint32_t TickCount() const override { return now_; }
+    std::chrono::steady_clock::duration UntilNextTick() const override {
+        return std::chrono::milliseconds(1);
+    }
     void Set(uint32_t ms) { now_ = ms; }
     void AdvanceMs(uint32_t ms) { now_ += ms; }
     // Advances by whole coarse ticks the way the system count does (15 or 16 ms each).

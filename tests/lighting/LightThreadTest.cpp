@@ -13,12 +13,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr std::chrono::steady_clock::duration kPassWait = 1ms;
+
 TEST(LightThreadTest, RunsPassesUntilStopped) {
     std::atomic<int> passes{0};
     LightThread thread;
     thread.Start([&] {
         ++passes;
-        return LightThread::kPassWait;
+        return kPassWait;
     });
     while (passes.load() < 5) {
         std::this_thread::yield();
@@ -37,7 +39,7 @@ TEST(LightThreadTest, StopEndsALongWaitPromptly) {
     LightThread thread;
     thread.Start([&] {
         entered = true;
-        return std::chrono::milliseconds(std::chrono::hours(1));
+        return std::chrono::steady_clock::duration(1h);
     });
     while (!entered.load()) {
         std::this_thread::yield();
@@ -53,11 +55,11 @@ TEST(LightThreadTest, StartReplacesARunningThread) {
     LightThread thread;
     thread.Start([&] {
         ++first;
-        return LightThread::kPassWait;
+        return kPassWait;
     });
     thread.Start([&] {
         ++second;
-        return LightThread::kPassWait;
+        return kPassWait;
     });
     const int firstAtRestart = first.load();
     while (second.load() < 3) {
@@ -78,7 +80,7 @@ TEST(LightThreadTest, KeyboardLightingIsSharedSafelyWithTheLightThread) {
         if (lighting.RunPass() == PassAction::EffectFrame) {
             ++framesRun;
         }
-        return LightThread::kPassWait;
+        return lighting.NextPassWait();
     });
     std::array<uint8_t, 100> spectrum{};
     spectrum[0] = 0xD0;
@@ -100,6 +102,19 @@ TEST(LightThreadTest, KeyboardLightingIsSharedSafelyWithTheLightThread) {
     }
     thread.Stop();
     EXPECT_GE(framesRun.load(), 3);
+}
+
+// Waiting as long as the system tick source says always lands on a new tick count.
+TEST(TickSourceTest, UntilNextTickReachesTheNextCount) {
+    SystemTickSource ticks;
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t before = ticks.TickCount();
+        const auto wait = ticks.UntilNextTick();
+        EXPECT_GT(wait, 0ns);
+        EXPECT_LE(wait, 15'625us + 200us);
+        std::this_thread::sleep_for(wait);
+        EXPECT_NE(ticks.TickCount(), before);
+    }
 }
 
 TEST(KeyboardLightingTest, ModeChangeResetsAndSetsUpTheEffect) {
