@@ -12,20 +12,6 @@ namespace Json {
 class Value;
 }
 
-// Effect numbers the keyboard's program logic gives a meaning of its own.
-namespace KeyboardEffectNumber {
-inline constexpr int kLightsOff = 0;
-inline constexpr int kSecondaryZone = 17;
-inline constexpr int kCustomColours = 19;
-inline constexpr int kEffectList = 28;  // treated like lights off by the lighting control
-inline constexpr int kAudio = 29;
-inline constexpr int kHostColour = 30;
-}  // namespace KeyboardEffectNumber
-
-namespace MouseEffectNumber {
-inline constexpr int kAudio = 11;
-}
-
 class BuiltInEffectList {
 public:
     // More entries than an 8-bit effect number can select are not read.

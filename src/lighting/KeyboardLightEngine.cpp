@@ -120,7 +120,7 @@ void KeyboardLightEngine::ResetEffect() {
 
 void KeyboardLightEngine::SetUpMode(int mode) {
     switch (mode) {
-        case KeyboardMode::kRipple13:
+        case KeyboardMode::kMiddleRipple:
             effect_.ripple.SetInAll(9, 6);
             break;
         case KeyboardMode::kTwinkle:

@@ -8,19 +8,8 @@
 #include <span>
 
 #include "lighting/KeyboardEffectState.h"
+#include "lighting/LightingModes.h"
 #include "lighting/LightingTypes.h"
-
-// Keyboard effect numbers the engine treats specially.
-namespace KeyboardMode {
-inline constexpr int kRipple13 = 13;
-inline constexpr int kTwinkle = 15;
-inline constexpr int kBouncingRipple = 16;
-inline constexpr int kCustomColours = 19;
-inline constexpr int kSlowTwinkle = 22;
-inline constexpr int kEffectList = 28;
-inline constexpr int kAudio = 29;
-inline constexpr int kHostColour = 30;
-}  // namespace KeyboardMode
 
 // Key event states as the input hook reports them.
 inline constexpr int kKeyPress = 1;
@@ -33,6 +22,7 @@ public:
     LightingState& Lighting() { return lighting_; }
     const LightingState& Lighting() const { return lighting_; }
     AudioLightingSettings& AudioLighting() { return audio_; }
+    const AudioLightingSettings& AudioLighting() const { return audio_; }
     KeyboardFrame& Frame() { return frame_; }
     const KeyboardFrame& Frame() const { return frame_; }
     KeyboardEffectState& Effect() { return effect_; }

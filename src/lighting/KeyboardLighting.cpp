@@ -25,6 +25,11 @@ void KeyboardLighting::SetAudioLighting(const AudioLightingSettings& settings) {
     engine_.AudioLighting() = settings;
 }
 
+AudioLightingSettings KeyboardLighting::AudioLighting() const {
+    std::lock_guard lock(mutex_);
+    return engine_.AudioLighting();
+}
+
 void KeyboardLighting::FeedAudioSpectrum(std::span<const uint8_t> bytes) {
     std::lock_guard lock(mutex_);
     engine_.FeedAudioSpectrum(bytes);

@@ -24,6 +24,7 @@ public:
     bool ApplyLighting(const LightingState& lighting);
     LightingState Lighting() const;
     void SetAudioLighting(const AudioLightingSettings& settings);
+    AudioLightingSettings AudioLighting() const;
 
     void FeedAudioSpectrum(std::span<const uint8_t> bytes);
     void FeedAudioLevels(std::span<const int32_t> values);
