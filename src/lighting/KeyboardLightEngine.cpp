@@ -44,6 +44,7 @@ uint8_t AddSaturated(uint8_t value, int amount) {
 
 KeyboardLightEngine::KeyboardLightEngine(uint32_t randomSeed) : random_(randomSeed) {
     ResetEffect();
+    SetUpMode(lighting_.mode);
 }
 
 uint8_t KeyboardLightEngine::Level() const {
