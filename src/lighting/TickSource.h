@@ -37,7 +37,6 @@ public:
     std::chrono::steady_clock::duration UntilNextTick() const override {
         return std::chrono::milliseconds(1);
     }
-    void Set(uint32_t ms) { now_ = ms; }
     void AdvanceMs(uint32_t ms) { now_ += ms; }
     // Advances by whole coarse ticks the way the system count does (15 or 16 ms each).
     void AdvanceTicks(int ticks);
