@@ -163,6 +163,34 @@ TEST(HidrawBackend, EmptyTreeListsNothingAndManyNodesAllInNumberOrder) {
     }
 }
 
+TEST(HidrawBackend, ADeviceReplugOnTheSameNodeIsSeenAfresh) {
+    HidrawFixtureTree tree;
+    HidrawFixtureTree::Node node;
+    node.number = 4;
+    node.vid = SimKeyboard::kVendorId;
+    node.pid = SimKeyboard::kWiredProductId;
+    node.interfaceNumber = 1;
+    node.descriptor = Bytes(SimKeyboard::ControlInterfaceDescriptor());
+    tree.AddNode(node);
+    HidrawBackend backend(tree.SysfsRoot(), tree.DevRoot());
+    std::vector<std::string> paths;
+    ASSERT_TRUE(backend.Enumerate(paths));
+    ASSERT_EQ(paths.size(), 4u);
+
+    tree.RemoveNode(4);
+    paths.clear();
+    ASSERT_TRUE(backend.Enumerate(paths));
+    EXPECT_TRUE(paths.empty());
+
+    // The receiver arrives on the same node number, with a one-collection descriptor.
+    node.pid = SimKeyboard::kReceiverProductId;
+    node.usbDevice = "1-9";
+    node.descriptor = TestDescriptors::kConsumerControl;
+    tree.AddNode(node);
+    ASSERT_TRUE(backend.Enumerate(paths));
+    EXPECT_EQ(paths, std::vector<std::string>{tree.DevRoot() + "/hidraw4#vid_320f&pid_5088&mi_01"});
+}
+
 // Runs as an unprivileged user in a child process, since root may open any node.
 TEST(HidrawBackendDeathTest, ANodeTheUserMayNotOpenIsNamedWithTheFix) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

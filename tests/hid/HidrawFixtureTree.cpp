@@ -85,6 +85,12 @@ std::string HidrawFixtureTree::AddNode(const Node& node) {
     return nodePath;
 }
 
+void HidrawFixtureTree::RemoveNode(int number) {
+    const std::string name = "hidraw" + std::to_string(number);
+    fs::remove(fs::path(sysfsRoot) / "class" / "hidraw" / name);
+    fs::remove(fs::path(devRoot) / name);
+}
+
 ScopedHidRoots::ScopedHidRoots(const HidrawFixtureTree& tree) {
     ::setenv("MOSKERAL_SYSFS_ROOT", tree.SysfsRoot().c_str(), 1);
     ::setenv("MOSKERAL_DEV_ROOT", tree.DevRoot().c_str(), 1);

@@ -28,6 +28,8 @@ public:
 
     // Adds a node and returns its path under the device root.
     std::string AddNode(const Node& node);
+    // Takes a node away as unplugging its device does; its number may then be reused.
+    void RemoveNode(int number);
 
     const std::string& SysfsRoot() const { return sysfsRoot; }
     const std::string& DevRoot() const { return devRoot; }
