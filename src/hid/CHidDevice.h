@@ -72,6 +72,9 @@ private:
     std::string devicePath;
     HidAttributes attributes;
     HidCaps caps;
+    // Guards the collection and data items: a synchronisation thread may be unpacking a report
+    // it has just read while the UI thread closes or reopens the interface.
+    mutable std::mutex tablesMutex;
     HidTopLevelCollection openCollection;
     std::vector<HidDataItem> dataItems[3];
     uint32_t interfaceNumber = 0;

@@ -192,6 +192,32 @@ TEST_F(OpenedDevice, CloseFromAnotherThreadEndsAWaitingReadAtOnce) {
     EXPECT_LT(Clock::now() - start, 5s);
 }
 
+// A synchronisation thread unpacks the reports it reads while the UI thread may close and
+// reopen the same interface; under ThreadSanitizer this shows any unguarded table.
+TEST_F(OpenedDevice, UnpackingWhileAnotherThreadClosesAndReopensIsSafe) {
+    ASSERT_TRUE(device.Open(kConsumerPath, true, false, true, false));
+    std::atomic<bool> stop{false};
+    std::atomic<int> unpacked{0};
+    std::thread unpacker([&] {
+        const uint8_t report[] = {0x03, 0x01, 0x04};
+        while (!stop) {
+            if (device.UnpackReport(report, sizeof report, HidReportType::Input)) {
+                ++unpacked;
+            }
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        device.Close();
+        ASSERT_TRUE(device.Open(kConsumerPath, true, false, true, false));
+    }
+    while (unpacked == 0) {
+        std::this_thread::yield();
+    }
+    stop = true;
+    unpacker.join();
+    EXPECT_GT(unpacked, 0);
+}
+
 TEST_F(OpenedDevice, UnplugFailsAWaitingReadAndLaterOnes) {
     ASSERT_TRUE(device.Open(kCommandPath, true, true, true, false));
     std::atomic<int> result{-1};
