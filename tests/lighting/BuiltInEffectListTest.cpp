@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+
+#include "lighting/LightingModes.h"
 
 namespace {
 
@@ -87,6 +91,35 @@ TEST(BuiltInEffectListTest, ReadsAtMostAnEightBitNumberOfEffects) {
     BuiltInEffectList list;
     ASSERT_TRUE(list.Load(root, 0));
     EXPECT_EQ(list.Size(), BuiltInEffectList::kMaxEffects);
+}
+
+// The shipped list keeps the keyboard's special effects at the numbers the program gives them,
+// and every keyboard effect code reads back as its own number.
+TEST(BuiltInEffectListTest, ShippedListKeepsTheSpecialNumbers) {
+    std::ifstream file(MOSKERAL_SOURCE_DIR "/data/DefaultData/default_light.json");
+    ASSERT_TRUE(file.is_open());
+    std::stringstream text;
+    text << file.rdbuf();
+    const Json::Value root = Parse(text.str());
+
+    BuiltInEffectList keyboard;
+    ASSERT_TRUE(keyboard.Load(root, 0));
+    ASSERT_GT(keyboard.Size(), static_cast<size_t>(KeyboardMode::kHostColour));
+    EXPECT_EQ(keyboard.Names()[KeyboardMode::kLightsOff], "light_mode_off");
+    EXPECT_EQ(keyboard.Names()[KeyboardMode::kSecondaryZone], "light_mode_zone");
+    EXPECT_EQ(keyboard.Names()[KeyboardMode::kCustomColours], "light_mode_custom");
+    EXPECT_EQ(keyboard.Names()[KeyboardMode::kEffectList], "light_mode_effect_list");
+    EXPECT_EQ(keyboard.Names()[KeyboardMode::kAudio], "light_mode_audio");
+    for (int number = 0; number <= KeyboardMode::kHostColour; ++number) {
+        const auto code = keyboard.CodeOfNumber(number);
+        ASSERT_TRUE(code);
+        EXPECT_EQ(keyboard.NumberOfCode(*code, -1), number);
+    }
+
+    BuiltInEffectList mouse;
+    ASSERT_TRUE(mouse.Load(root, 1));
+    ASSERT_GT(mouse.Size(), static_cast<size_t>(MouseMode::kAudio));
+    EXPECT_EQ(mouse.Names()[MouseMode::kAudio], "light_mode_audio");
 }
 
 }  // namespace
