@@ -13,27 +13,8 @@
 #include <vector>
 
 #include "hid/HidBackend.h"
+#include "hid/HidDataItems.h"
 #include "hid/HidReportDescriptor.h"
-
-
-
-// One decoded field of a report, as the last UnpackReport left it.
-struct HidDataItem {
-    bool isButton = false;
-    bool filled = false;
-    uint8_t reportId = 0;
-    uint16_t linkCollection = 0;
-    uint16_t usagePage = 0;
-    // Button items.
-    uint16_t usageMin = 0;
-    uint16_t usageMax = 0;
-    uint32_t maxUsages = 0;
-    std::vector<uint16_t> usages;  // pressed usages in order, 0-terminated when shorter
-    // Value items.
-    uint16_t usage = 0;
-    uint32_t rawValue = 0;
-    int32_t scaledValue = 0;
-};
 
 // The numbers a device path carries in its tags; each 0 when its tag is absent.
 struct HidPathIds {
@@ -43,6 +24,8 @@ struct HidPathIds {
     uint16_t collection = 0;
 };
 
+// Reads the hexadecimal numbers after the first case-insensitive "vid_", "pid_", "&mi_" and
+// "&col", each truncated to 16 bits.
 HidPathIds ParseDevicePath(std::string_view path);
 
 class CHidDevice {
@@ -87,6 +70,7 @@ private:
     std::string devicePath;
     HidAttributes attributes;
     HidCaps caps;
+    HidTopLevelCollection openCollection;
     std::vector<HidDataItem> dataItems[3];
     uint32_t interfaceNumber = 0;
     uint32_t collection = 0;

@@ -55,12 +55,26 @@ protected:
     HidTopLevelCollection collection;
 };
 
+// What a listing learns of one top-level collection without opening it.
+struct HidInterfaceInfo {
+    std::string path;
+    HidAttributes attributes;
+    uint16_t interfaceNumber = 0;
+    uint16_t collection = 0;  // 1, 2, ... in descriptor order; 0 when the interface has one
+    uint16_t usagePage = 0;
+    uint16_t usage = 0;
+    // Why the current user may not open it, with the fix; empty when it can be opened.
+    std::string accessProblem;
+};
+
 class IHidBackend {
 public:
     virtual ~IHidBackend() = default;
 
+    // Appends every present top-level collection; false when the listing failed.
+    virtual bool EnumerateInterfaces(std::vector<HidInterfaceInfo>& interfaces) = 0;
     // Appends the path of every present top-level collection; false when the listing failed.
-    virtual bool Enumerate(std::vector<std::string>& paths) = 0;
+    virtual bool Enumerate(std::vector<std::string>& paths);
     // True when this backend owns the path (it produced it or could have).
     virtual bool Owns(const std::string& path) const = 0;
     // The opened collection, or null.

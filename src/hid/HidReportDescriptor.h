@@ -16,11 +16,11 @@ struct HidReportField {
     uint8_t reportId = 0;  // 0 when the descriptor uses no report ids
     uint16_t usagePage = 0;
     uint16_t linkCollection = 0;  // index of the innermost enclosing collection, 0 = top level
-    uint32_t flags = 0;           // the main item's data bits (bit 0 constant, 1 variable, 2 relative)
+    uint32_t flags = 0;  // the main item's data bits (bit 0 constant, 1 variable, 2 relative)
     bool hasUsageRange = false;
     uint32_t usageMinimum = 0;
     uint32_t usageMaximum = 0;
-    std::vector<uint32_t> usages;  // explicit usages, in order
+    std::vector<uint32_t> usages;  // explicit usage ids (low 16 bits), in order, on `usagePage`
     uint32_t bitOffset = 0;        // from the start of the report data, after the id byte
     uint32_t reportSize = 0;       // bits per element
     uint32_t reportCount = 0;
@@ -38,7 +38,8 @@ struct HidTopLevelCollection {
     uint16_t usage = 0;
     std::vector<uint8_t> reportIds;  // in order of first use; empty when ids are not used
     std::vector<HidReportField> fields;
-    // Longest report of each type in bytes, counting the id byte when ids are used.
+    // Longest report of each type in bytes, counting the id byte (0 when ids are not used) as
+    // the Windows driver does; 0 when the collection has no report of that type.
     uint16_t inputReportByteLength = 0;
     uint16_t outputReportByteLength = 0;
     uint16_t featureReportByteLength = 0;

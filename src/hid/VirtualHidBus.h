@@ -49,13 +49,14 @@ public:
     void SendInputReport(int handle, int collection, std::span<const uint8_t> report,
                          std::chrono::milliseconds delay = std::chrono::milliseconds(0));
 
-    bool Enumerate(std::vector<std::string>& paths) override;
+    bool EnumerateInterfaces(std::vector<HidInterfaceInfo>& interfaces) override;
     bool Owns(const std::string& path) const override;
     std::unique_ptr<IHidConnection> Open(const std::string& path,
                                          const HidOpenFlags& flags) override;
 
+    struct State;
+
 private:
     VirtualHidBus();
-    struct State;
     std::shared_ptr<State> state;
 };

@@ -108,6 +108,7 @@ FunctionLabel FunctionName(KeyFunction function, std::span<const std::string> ma
             return TableName(KeyCategory::kOfficeShortcut, function);
         case kFunctionFactory:
             return FactoryName(function);
+        // Types the key picture never names: the key keeps what it shows.
         case 0x15:
         case 0x21:
         case 0x50:

@@ -20,7 +20,7 @@ void ForEachUploadedKey(std::span<const KeyAssignment> keys, const KeySlotMap& s
             continue;
         }
         const KeyAssignment& entry = keys[key];
-        visit(IsDangling(entry.function, macroCount) ? entry.defaultFunction : entry.function,
+        visit(IsDangling(entry.assignment, macroCount) ? entry.defaultAssignment : entry.assignment,
               slot);
     }
 }
@@ -70,8 +70,8 @@ KeyTableUpload BuildKeyTableUpload(std::span<const uint8_t> deviceKeyTable,
 bool ResetDanglingMacros(std::span<KeyAssignment> keys, size_t macroCount) {
     bool changed = false;
     for (KeyAssignment& entry : keys) {
-        if (IsDangling(entry.function, macroCount)) {
-            entry.function = entry.defaultFunction;
+        if (IsDangling(entry.assignment, macroCount)) {
+            entry.assignment = entry.defaultAssignment;
             changed = true;
         }
     }

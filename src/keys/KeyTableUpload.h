@@ -12,8 +12,8 @@
 
 // One key of a key list: what it does now and what it did from the factory.
 struct KeyAssignment {
-    KeyFunction function;
-    KeyFunction defaultFunction;
+    KeyFunction assignment;
+    KeyFunction defaultAssignment;
 };
 
 // Where each key index lives in the device's key table.

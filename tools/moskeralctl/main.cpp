@@ -5,6 +5,7 @@
 
 #include "CtlCommand.h"
 #include "platform/DebugLog.h"
+#include "sim/SimulatedProducts.h"
 
 namespace {
 
@@ -71,7 +72,9 @@ CtlCommandRegistration::CtlCommandRegistration(const char* name, const char* usa
     Registry().push_back({name, usage, handler});
 }
 
-const std::vector<CtlCommandInfo>& CtlCommands() { return Registry(); }
+const std::vector<CtlCommandInfo>& CtlCommands() {
+    return Registry();
+}
 
 int main(int argc, char** argv) {
     CtlContext context;
@@ -84,6 +87,17 @@ int main(int argc, char** argv) {
     if (command.empty() || command == "help") {
         PrintUsage(command.empty() ? std::cerr : std::cout);
         return command.empty() ? kExitUsage : kExitOk;
+    }
+    for (const auto& name : context.simulate) {
+        if (!SimulatedProducts::Instance().Plug(name)) {
+            std::cerr << "moskeralctl: cannot plug in simulated product '" << name
+                      << "' (unknown or plugged already); known:";
+            for (const auto& known : SimulatedProducts::Names()) {
+                std::cerr << ' ' << known;
+            }
+            std::cerr << '\n';
+            return kExitUsage;
+        }
     }
     for (const auto& info : CtlCommands()) {
         if (command == info.name) {

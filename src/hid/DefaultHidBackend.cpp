@@ -1,0 +1,34 @@
+#include "hid/DefaultHidBackend.h"
+
+#include "hid/HidrawBackend.h"
+#include "hid/VirtualHidBus.h"
+
+CompositeHidBackend::CompositeHidBackend(IHidBackend& firstBackend, IHidBackend& secondBackend)
+    : first(firstBackend), second(secondBackend) {}
+
+bool CompositeHidBackend::EnumerateInterfaces(std::vector<HidInterfaceInfo>& interfaces) {
+    const bool firstListed = first.EnumerateInterfaces(interfaces);
+    const bool secondListed = second.EnumerateInterfaces(interfaces);
+    return firstListed && secondListed;
+}
+
+bool CompositeHidBackend::Owns(const std::string& path) const {
+    return first.Owns(path) || second.Owns(path);
+}
+
+std::unique_ptr<IHidConnection> CompositeHidBackend::Open(const std::string& path,
+                                                          const HidOpenFlags& flags) {
+    if (first.Owns(path)) {
+        return first.Open(path, flags);
+    }
+    if (second.Owns(path)) {
+        return second.Open(path, flags);
+    }
+    return nullptr;
+}
+
+IHidBackend& DefaultHidBackend() {
+    static HidrawBackend hidraw;
+    static CompositeHidBackend composite(VirtualHidBus::Instance(), hidraw);
+    return composite;
+}

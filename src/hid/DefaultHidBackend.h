@@ -1,0 +1,21 @@
+#pragma once
+// The process-wide backend a default-constructed CHidDevice uses: the hidraw nodes and the
+// simulated-product bus together, each path handled by the backend that owns it.
+
+#include "hid/HidBackend.h"
+
+class CompositeHidBackend : public IHidBackend {
+public:
+    CompositeHidBackend(IHidBackend& first, IHidBackend& second);
+
+    bool EnumerateInterfaces(std::vector<HidInterfaceInfo>& interfaces) override;
+    bool Owns(const std::string& path) const override;
+    std::unique_ptr<IHidConnection> Open(const std::string& path,
+                                         const HidOpenFlags& flags) override;
+
+private:
+    IHidBackend& first;
+    IHidBackend& second;
+};
+
+IHidBackend& DefaultHidBackend();

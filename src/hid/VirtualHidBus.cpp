@@ -1,0 +1,301 @@
+#include "hid/VirtualHidBus.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+constexpr std::string_view kPathPrefix = "sim/";
+// Like the kernel's hidraw buffer: a reader that falls behind loses the oldest reports.
+constexpr size_t kMaxQueuedReports = 64;
+
+using Clock = std::chrono::steady_clock;
+
+std::string CollectionPath(const VirtualHidInterface& iface, size_t collection, size_t count) {
+    char tags[64];
+    std::snprintf(tags, sizeof tags, "#vid_%04x&pid_%04x&mi_%02x", iface.vendorId, iface.productId,
+                  iface.interfaceNumber);
+    std::string path = std::string(kPathPrefix) + iface.name + tags;
+    if (count > 1) {
+        char col[16];
+        std::snprintf(col, sizeof col, "&col%02zx", collection);
+        path += col;
+    }
+    return path;
+}
+
+struct QueuedReport {
+    Clock::time_point readyAt;
+    std::vector<uint8_t> bytes;
+};
+
+// One open connection's side of the bus, guarded by the bus mutex.
+struct ConnectionState {
+    int handle = 0;
+    int collection = 0;  // 1-based
+    HidOpenFlags flags;
+    std::deque<QueuedReport> queue;
+    bool gone = false;  // aborted, or its interface unplugged
+    std::condition_variable wake;
+};
+
+thread_local int callbackHandle = -1;
+
+}  // namespace
+
+struct VirtualHidBus::State {
+    struct Plugged {
+        VirtualHidInterface iface;
+        IVirtualHidProduct* product = nullptr;
+        std::vector<HidTopLevelCollection> collections;
+        std::vector<std::shared_ptr<ConnectionState>> connections;
+        int callsInFlight = 0;
+    };
+
+    std::mutex mutex;
+    std::condition_variable callsDone;
+    std::map<int, Plugged> plugged;
+    int nextHandle = 1;
+
+    void Forget(const std::shared_ptr<ConnectionState>& connection) {
+        auto found = plugged.find(connection->handle);
+        if (found == plugged.end()) {
+            return;
+        }
+        auto& list = found->second.connections;
+        list.erase(std::remove(list.begin(), list.end(), connection), list.end());
+    }
+};
+
+namespace {
+
+class VirtualConnection : public IHidConnection {
+public:
+    VirtualConnection(std::shared_ptr<VirtualHidBus::State> busState,
+                      std::shared_ptr<ConnectionState> connectionState,
+                      const HidAttributes& deviceAttributes, const HidTopLevelCollection& topLevel)
+        : state(std::move(busState)), connection(std::move(connectionState)) {
+        attributes = deviceAttributes;
+        collection = topLevel;
+    }
+
+    ~VirtualConnection() override {
+        std::lock_guard lock(state->mutex);
+        connection->gone = true;
+        state->Forget(connection);
+    }
+
+    int Read(uint8_t* buffer, size_t length, size_t& got, int timeoutMs) override {
+        got = 0;
+        if (!connection->flags.readAccess) {
+            return 0;
+        }
+        const Clock::time_point deadline =
+            Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+        std::unique_lock lock(state->mutex);
+        while (!connection->gone) {
+            const Clock::time_point now = Clock::now();
+            if (!connection->queue.empty() && connection->queue.front().readyAt <= now) {
+                const std::vector<uint8_t>& bytes = connection->queue.front().bytes;
+                got = std::min(length, bytes.size());
+                std::memcpy(buffer, bytes.data(), got);
+                connection->queue.pop_front();
+                return 1;
+            }
+            if (now >= deadline) {
+                return 0;
+            }
+            Clock::time_point until = deadline;
+            if (!connection->queue.empty()) {
+                until = std::min(until, connection->queue.front().readyAt);
+            }
+            connection->wake.wait_until(lock, until);
+        }
+        return 0;
+    }
+
+    int Write(const uint8_t* buffer, size_t length, size_t& written, int) override {
+        written = 0;
+        if (!connection->flags.writeAccess || length == 0 || !AcceptsOutput(buffer[0], length)) {
+            return 0;
+        }
+        IVirtualHidProduct* product = nullptr;
+        {
+            std::lock_guard lock(state->mutex);
+            auto found = state->plugged.find(connection->handle);
+            if (connection->gone || found == state->plugged.end()) {
+                return 0;
+            }
+            product = found->second.product;
+            ++found->second.callsInFlight;
+        }
+        const int outer = callbackHandle;
+        callbackHandle = connection->handle;
+        product->OnOutputReport(connection->handle, connection->collection, {buffer, length});
+        callbackHandle = outer;
+        {
+            std::lock_guard lock(state->mutex);
+            auto found = state->plugged.find(connection->handle);
+            if (found != state->plugged.end()) {
+                --found->second.callsInFlight;
+            }
+        }
+        state->callsDone.notify_all();
+        written = length;
+        return 1;
+    }
+
+    void Abort() override {
+        {
+            std::lock_guard lock(state->mutex);
+            connection->gone = true;
+        }
+        connection->wake.notify_all();
+    }
+
+private:
+    // An output report must carry one of the collection's output report ids (0 when it uses
+    // none) and fit its output report length.
+    bool AcceptsOutput(uint8_t reportId, size_t length) const {
+        if (length > collection.outputReportByteLength) {
+            return false;
+        }
+        return std::any_of(
+            collection.fields.begin(), collection.fields.end(), [&](const HidReportField& field) {
+                return field.type == HidReportType::Output && field.reportId == reportId;
+            });
+    }
+
+    std::shared_ptr<VirtualHidBus::State> state;
+    std::shared_ptr<ConnectionState> connection;
+};
+
+}  // namespace
+
+VirtualHidBus& VirtualHidBus::Instance() {
+    static VirtualHidBus bus;
+    return bus;
+}
+
+VirtualHidBus::VirtualHidBus() : state(std::make_shared<State>()) {}
+
+int VirtualHidBus::Plug(const VirtualHidInterface& iface, IVirtualHidProduct* product) {
+    if (product == nullptr || iface.name.empty() || iface.name.find('#') != std::string::npos) {
+        return -1;
+    }
+    HidDescriptorParse parsed = ParseReportDescriptor(iface.reportDescriptor);
+    if (!parsed.Ok() || parsed.collections.empty()) {
+        return -1;
+    }
+    std::lock_guard lock(state->mutex);
+    for (const auto& [handle, entry] : state->plugged) {
+        if (entry.iface.name == iface.name) {
+            return -1;
+        }
+    }
+    const int handle = state->nextHandle++;
+    State::Plugged& entry = state->plugged[handle];
+    entry.iface = iface;
+    entry.product = product;
+    entry.collections = std::move(parsed.collections);
+    return handle;
+}
+
+void VirtualHidBus::Unplug(int handle) {
+    std::unique_lock lock(state->mutex);
+    auto found = state->plugged.find(handle);
+    if (found == state->plugged.end()) {
+        return;
+    }
+    for (const auto& connection : found->second.connections) {
+        connection->gone = true;
+        connection->wake.notify_all();
+    }
+    found->second.connections.clear();
+    // The product may be destroyed once Unplug returns, so no write may still be calling it;
+    // a product unplugging itself from inside its own callback is the one call not waited for.
+    if (callbackHandle != handle) {
+        state->callsDone.wait(lock, [&] {
+            auto entry = state->plugged.find(handle);
+            return entry == state->plugged.end() || entry->second.callsInFlight == 0;
+        });
+    }
+    state->plugged.erase(handle);
+}
+
+bool VirtualHidBus::IsPlugged(int handle) const {
+    std::lock_guard lock(state->mutex);
+    return state->plugged.count(handle) != 0;
+}
+
+void VirtualHidBus::SendInputReport(int handle, int collection, std::span<const uint8_t> report,
+                                    std::chrono::milliseconds delay) {
+    std::lock_guard lock(state->mutex);
+    auto found = state->plugged.find(handle);
+    if (found == state->plugged.end()) {
+        return;
+    }
+    const Clock::time_point readyAt = Clock::now() + delay;
+    for (const auto& connection : found->second.connections) {
+        if (connection->collection != collection || connection->gone) {
+            continue;
+        }
+        if (connection->queue.size() >= kMaxQueuedReports) {
+            connection->queue.pop_front();
+        }
+        connection->queue.push_back({readyAt, {report.begin(), report.end()}});
+        connection->wake.notify_all();
+    }
+}
+
+bool VirtualHidBus::EnumerateInterfaces(std::vector<HidInterfaceInfo>& interfaces) {
+    std::lock_guard lock(state->mutex);
+    for (const auto& [handle, entry] : state->plugged) {
+        const size_t count = entry.collections.size();
+        for (size_t index = 0; index < count; ++index) {
+            HidInterfaceInfo info;
+            info.path = CollectionPath(entry.iface, index + 1, count);
+            info.attributes = {entry.iface.vendorId, entry.iface.productId,
+                               entry.iface.versionNumber};
+            info.interfaceNumber = entry.iface.interfaceNumber;
+            info.collection = count > 1 ? static_cast<uint16_t>(index + 1) : 0;
+            info.usagePage = entry.collections[index].usagePage;
+            info.usage = entry.collections[index].usage;
+            interfaces.push_back(std::move(info));
+        }
+    }
+    return true;
+}
+
+bool VirtualHidBus::Owns(const std::string& path) const {
+    return path.compare(0, kPathPrefix.size(), kPathPrefix) == 0;
+}
+
+std::unique_ptr<IHidConnection> VirtualHidBus::Open(const std::string& path,
+                                                    const HidOpenFlags& flags) {
+    std::lock_guard lock(state->mutex);
+    for (auto& [handle, entry] : state->plugged) {
+        const size_t count = entry.collections.size();
+        for (size_t index = 0; index < count; ++index) {
+            if (CollectionPath(entry.iface, index + 1, count) != path) {
+                continue;
+            }
+            auto connection = std::make_shared<ConnectionState>();
+            connection->handle = handle;
+            connection->collection = static_cast<int>(index + 1);
+            connection->flags = flags;
+            entry.connections.push_back(connection);
+            const HidAttributes attributes{entry.iface.vendorId, entry.iface.productId,
+                                           entry.iface.versionNumber};
+            return std::make_unique<VirtualConnection>(state, std::move(connection), attributes,
+                                                       entry.collections[index]);
+        }
+    }
+    return nullptr;
+}
