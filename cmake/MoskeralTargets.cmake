@@ -32,23 +32,26 @@ function(moskeral_test name)
     find_package(GTest REQUIRED)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    # No test reaches a real device by accident: the real /sys and /dev are forbidden.
+    if(TARGET moskeral_hid_test_guard)
+        target_link_libraries(${name} PRIVATE moskeral_hid_test_guard)
+    endif()
     target_compile_definitions(${name} PRIVATE
         MOSKERAL_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
         MOSKERAL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     moskeral_warnings(${name})
-    set(labels unit)
+    # One label per test: a list value would be split apart by gtest_discover_tests.
+    set(label unit)
     if(ARG_THREADED)
-        list(APPEND labels threads)
+        set(label threads)
     endif()
-    set(env "")
+    set(properties LABELS ${label} TIMEOUT 120)
     if(ARG_QT)
-        list(APPEND labels qt)
-        set(env "QT_QPA_PLATFORM=offscreen")
+        list(APPEND properties ENVIRONMENT QT_QPA_PLATFORM=offscreen)
     endif()
     include(GoogleTest)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-        PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}" TIMEOUT 120)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()
 
 # moskeral_fuzzer(name SOURCES ... [DEPS ...]): a libFuzzer target, built only with MOSKERAL_FUZZ.

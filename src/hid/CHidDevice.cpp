@@ -102,6 +102,7 @@ bool CHidDevice::Open(const std::string& path, bool readAccess, bool writeAccess
         return false;
     }
     attributes = opened->Attributes();
+    std::unique_lock tables(tablesMutex);
     openCollection = opened->Collection();
     caps.usage = openCollection.usage;
     caps.usagePage = openCollection.usagePage;
@@ -112,6 +113,7 @@ bool CHidDevice::Open(const std::string& path, bool readAccess, bool writeAccess
          {HidReportType::Input, HidReportType::Output, HidReportType::Feature}) {
         dataItems[static_cast<int>(type)] = BuildDataItems(openCollection, type);
     }
+    tables.unlock();
     interfaceNumber = HexAfterTag(devicePath, "&mi_");
     collection = HexAfterTag(devicePath, "&col");
     std::lock_guard lock(connectionMutex);
@@ -131,9 +133,12 @@ void CHidDevice::Close() {
     }
     attributes = HidAttributes{};
     caps = HidCaps{};
-    openCollection = HidTopLevelCollection{};
-    for (auto& items : dataItems) {
-        items.clear();
+    {
+        std::lock_guard tables(tablesMutex);
+        openCollection = HidTopLevelCollection{};
+        for (auto& items : dataItems) {
+            items.clear();
+        }
     }
     interfaceNumber = 0;
     collection = 0;
@@ -182,6 +187,7 @@ bool CHidDevice::UnpackReport(const uint8_t* report, size_t length, HidReportTyp
     if (report == nullptr || !IsOpen()) {
         return false;
     }
+    std::lock_guard tables(tablesMutex);
     return UnpackDataItems(openCollection, dataItems[static_cast<int>(type)], {report, length});
 }
 

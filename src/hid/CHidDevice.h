@@ -48,6 +48,8 @@ public:
     void Close();
     bool IsOpen() const;
 
+    // 1 when one whole report was read or written within the timeout (negative: no limit);
+    // 0 on timeout, failure or Close from another thread, with nothing left pending.
     int Read(uint8_t* buffer, size_t bytes, size_t& bytesRead, int timeoutMs);
     int Write(const uint8_t* buffer, size_t bytes, size_t& bytesWritten, int timeoutMs);
 
@@ -70,6 +72,9 @@ private:
     std::string devicePath;
     HidAttributes attributes;
     HidCaps caps;
+    // Guards the collection and data items: a synchronisation thread may be unpacking a report
+    // it has just read while the UI thread closes or reopens the interface.
+    mutable std::mutex tablesMutex;
     HidTopLevelCollection openCollection;
     std::vector<HidDataItem> dataItems[3];
     uint32_t interfaceNumber = 0;

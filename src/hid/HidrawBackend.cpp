@@ -22,9 +22,9 @@ namespace {
 constexpr const char* kDefaultSysfsRoot = "/sys";
 constexpr const char* kDefaultDevRoot = "/dev";
 constexpr std::string_view kNodePrefix = "hidraw";
-// Larger than any report the descriptor parser accepts, plus the id byte.
-constexpr size_t kMaxReportBytes = 4097;
 constexpr size_t kMaxSysfsFileBytes = 8192;
+
+using Clock = std::chrono::steady_clock;
 
 // The whole of a small sysfs file; nullopt when it cannot be read.
 std::optional<std::string> ReadSmallFile(const std::string& path) {
@@ -120,6 +120,12 @@ bool NodeOrder(const std::string& a, const std::string& b) {
     return a < b;
 }
 
+bool IsNodeName(std::string_view name) {
+    return name.size() > kNodePrefix.size() && name.substr(0, kNodePrefix.size()) == kNodePrefix &&
+           std::all_of(name.begin() + kNodePrefix.size(), name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::vector<std::string> ListNodes(const std::string& classDir) {
     std::vector<std::string> nodes;
     DIR* dir = ::opendir(classDir.c_str());
@@ -127,11 +133,8 @@ std::vector<std::string> ListNodes(const std::string& classDir) {
         return nodes;
     }
     while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name.size() > kNodePrefix.size() && name.substr(0, kNodePrefix.size()) == kNodePrefix &&
-            std::all_of(name.begin() + kNodePrefix.size(), name.end(),
-                        [](char c) { return c >= '0' && c <= '9'; })) {
-            nodes.emplace_back(name);
+        if (IsNodeName(entry->d_name)) {
+            nodes.emplace_back(entry->d_name);
         }
     }
     ::closedir(dir);
@@ -172,8 +175,13 @@ private:
 class HidrawConnection : public IHidConnection {
 public:
     HidrawConnection(int nodeFd, int abortFd, const HidAttributes& deviceAttributes,
-                     const HidTopLevelCollection& topLevel, bool filterById, std::string name)
-        : node(nodeFd), abortEvent(abortFd), filter(filterById), nodeName(std::move(name)) {
+                     const HidTopLevelCollection& topLevel, bool filterById, size_t longestInput,
+                     std::string name)
+        : node(nodeFd),
+          abortEvent(abortFd),
+          filter(filterById),
+          nodeName(std::move(name)),
+          report(longestInput + 1) {
         attributes = deviceAttributes;
         collection = topLevel;
         for (const HidReportField& field : collection.fields) {
@@ -185,14 +193,17 @@ public:
 
     int Read(uint8_t* buffer, size_t length, size_t& got, int timeoutMs) override {
         got = 0;
+        if (report.size() <= 1) {
+            return 0;  // the node has no input reports
+        }
         const bool numbered = !collection.reportIds.empty();
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+        const std::optional<Clock::time_point> deadline = Deadline(timeoutMs);
         for (;;) {
             if (!Wait(POLLIN, deadline)) {
                 return 0;
             }
-            // Reports without an id get a leading 0, as the Windows driver delivers them.
+            // Reports without an id get a leading 0, as the Windows driver delivers them. One
+            // read returns one report, so reading the node's longest one never takes two.
             uint8_t* into = report.data() + (numbered ? 0 : 1);
             const ssize_t n = ::read(node.Get(), into, report.size() - 1);
             if (n < 0) {
@@ -221,8 +232,7 @@ public:
         if (length == 0) {
             return 0;
         }
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+        const std::optional<Clock::time_point> deadline = Deadline(timeoutMs);
         for (;;) {
             if (!Wait(POLLOUT, deadline)) {
                 return 0;
@@ -246,13 +256,26 @@ public:
     }
 
 private:
+    // A negative timeout waits without limit, as the Windows INFINITE (-1 as a signed value).
+    static std::optional<Clock::time_point> Deadline(int timeoutMs) {
+        if (timeoutMs < 0) {
+            return std::nullopt;
+        }
+        return Clock::now() + std::chrono::milliseconds(timeoutMs);
+    }
+
     // True when the node is ready for `events` before the deadline and no abort came.
-    bool Wait(short events, std::chrono::steady_clock::time_point deadline) {
+    bool Wait(short events, std::optional<Clock::time_point> deadline) {
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
+            int waitMs = -1;
+            if (deadline) {
+                // Rounded up, so a wait never ends before its deadline.
+                const auto left =
+                    std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+                waitMs = static_cast<int>(std::max<int64_t>(left.count(), 0));
+            }
             pollfd fds[2] = {{abortEvent.Get(), POLLIN, 0}, {node.Get(), events, 0}};
-            const int ready = ::poll(fds, 2, static_cast<int>(std::max<int64_t>(left.count(), 0)));
+            const int ready = ::poll(fds, 2, waitMs);
             if (ready < 0 && errno == EINTR) {
                 continue;
             }
@@ -274,7 +297,7 @@ private:
     bool filter;
     std::string nodeName;
     bool inputIds[256] = {};
-    std::vector<uint8_t> report = std::vector<uint8_t>(kMaxReportBytes + 1);
+    std::vector<uint8_t> report;
 };
 
 }  // namespace
@@ -288,7 +311,8 @@ std::string HidrawCollectionPath(const std::string& nodePath, const HidrawBacken
         used += std::snprintf(tags + used, sizeof tags - used, "&mi_%02x", *node.interfaceNumber);
     }
     if (node.collections.size() > 1) {
-        std::snprintf(tags + used, sizeof tags - used, "&col%02zx", collection);
+        std::snprintf(tags + used, sizeof tags - used, "&col%02x",
+                      static_cast<unsigned>(collection & 0xFFFF));
     }
     return nodePath + tags;
 }
@@ -316,16 +340,21 @@ HidrawBackend::Roots HidrawBackend::CurrentRoots() const {
     return roots;
 }
 
-std::shared_ptr<const HidrawBackend::NodeInfo> HidrawBackend::Describe(const Roots& roots,
-                                                                       const std::string& node) {
+std::shared_ptr<const HidrawBackend::NodeInfo> HidrawBackend::Describe(
+    const Roots& roots, const std::string& node,
+    std::map<std::string, std::shared_ptr<const NodeInfo>>* seen) {
     const std::string classPath = roots.sysfs + "/class/hidraw/" + node;
     char target[4096];
     const ssize_t targetLength = ::readlink(classPath.c_str(), target, sizeof target - 1);
     std::string key;
     if (targetLength > 0) {
-        key = classPath + '>' + std::string(target, static_cast<size_t>(targetLength));
+        key = roots.dev + '|' + classPath + '>' +
+              std::string(target, static_cast<size_t>(targetLength));
         std::lock_guard lock(cacheMutex);
         if (auto found = cache.find(key); found != cache.end()) {
+            if (seen != nullptr) {
+                seen->emplace(key, found->second);
+            }
             return found->second;
         }
     }
@@ -356,37 +385,61 @@ std::shared_ptr<const HidrawBackend::NodeInfo> HidrawBackend::Describe(const Roo
         return nullptr;
     }
     info->collections = std::move(parsed.collections);
+    info->nodePath = roots.dev + "/" + node;
+    for (size_t index = 0; index < info->collections.size(); ++index) {
+        info->paths.push_back(HidrawCollectionPath(info->nodePath, *info, index + 1));
+    }
 
     if (!key.empty()) {
         std::lock_guard lock(cacheMutex);
         cache[key] = info;
+        if (seen != nullptr) {
+            seen->emplace(key, info);
+        }
     }
     return info;
 }
 
 bool HidrawBackend::EnumerateInterfaces(std::vector<HidInterfaceInfo>& interfaces) {
+    List(&interfaces, nullptr);
+    return true;
+}
+
+bool HidrawBackend::Enumerate(std::vector<std::string>& paths) {
+    List(nullptr, &paths);
+    return true;
+}
+
+void HidrawBackend::List(std::vector<HidInterfaceInfo>* interfaces,
+                         std::vector<std::string>* paths) {
     const Roots roots = CurrentRoots();
+    std::map<std::string, std::shared_ptr<const NodeInfo>> seen;
     for (const std::string& node : ListNodes(roots.sysfs + "/class/hidraw")) {
-        const std::shared_ptr<const NodeInfo> info = Describe(roots, node);
+        const std::shared_ptr<const NodeInfo> info = Describe(roots, node, &seen);
         if (!info) {
             continue;
         }
-        const std::string nodePath = roots.dev + "/" + node;
-        const std::string problem = AccessProblem(nodePath);
+        if (paths != nullptr) {
+            paths->insert(paths->end(), info->paths.begin(), info->paths.end());
+            continue;
+        }
         const size_t count = info->collections.size();
+        const std::string problem = AccessProblem(info->nodePath);
         for (size_t index = 0; index < count; ++index) {
             HidInterfaceInfo entry;
-            entry.path = HidrawCollectionPath(nodePath, *info, index + 1);
+            entry.path = info->paths[index];
             entry.attributes = info->attributes;
             entry.interfaceNumber = info->interfaceNumber.value_or(0);
             entry.collection = count > 1 ? static_cast<uint16_t>(index + 1) : 0;
             entry.usagePage = info->collections[index].usagePage;
             entry.usage = info->collections[index].usage;
             entry.accessProblem = problem;
-            interfaces.push_back(std::move(entry));
+            interfaces->push_back(std::move(entry));
         }
     }
-    return true;
+    // Devices that left take their cache entries with them.
+    std::lock_guard lock(cacheMutex);
+    cache.swap(seen);
 }
 
 bool HidrawBackend::Owns(const std::string& path) const {
@@ -404,6 +457,9 @@ std::unique_ptr<IHidConnection> HidrawBackend::Open(const std::string& path,
         return nullptr;
     }
     const std::string node = nodePath.substr(prefix.size());
+    if (!IsNodeName(node)) {
+        return nullptr;
+    }
     const std::shared_ptr<const NodeInfo> info = Describe(roots, node);
     if (!info || info->collections.empty()) {
         return nullptr;
@@ -411,8 +467,7 @@ std::unique_ptr<IHidConnection> HidrawBackend::Open(const std::string& path,
     const HidPathIds ids = ParseDevicePath(path);
     const size_t index = info->collections.size() == 1 ? 1 : ids.collection;
     if (index == 0 || index > info->collections.size() ||
-        (info->collections.size() == 1 && ids.collection != 0) ||
-        HidrawCollectionPath(nodePath, *info, index) != path) {
+        (info->collections.size() == 1 && ids.collection != 0) || info->paths[index - 1] != path) {
         return nullptr;  // a stale path: the node now holds another device or layout
     }
 
@@ -434,7 +489,14 @@ std::unique_ptr<IHidConnection> HidrawBackend::Open(const std::string& path,
         ::close(fd);
         return nullptr;
     }
+    // The longest input report of the node as the kernel delivers it: with its id byte when
+    // ids are used, without the 0 byte when not.
+    size_t longestInput = 0;
+    for (const HidTopLevelCollection& each : info->collections) {
+        const size_t length = each.inputReportByteLength - (each.reportIds.empty() ? 1 : 0);
+        longestInput = std::max(longestInput, each.inputReportByteLength == 0 ? 0 : length);
+    }
     return std::make_unique<HidrawConnection>(fd, abortFd, info->attributes,
                                               info->collections[index - 1],
-                                              info->collections.size() > 1, node);
+                                              info->collections.size() > 1, longestInput, node);
 }

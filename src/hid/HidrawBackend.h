@@ -21,6 +21,8 @@ public:
     HidrawBackend(std::string sysfsRoot, std::string devRoot);
 
     bool EnumerateInterfaces(std::vector<HidInterfaceInfo>& interfaces) override;
+    // Paths only, without the access check of each node: the discovery poll's fast path.
+    bool Enumerate(std::vector<std::string>& paths) override;
     bool Owns(const std::string& path) const override;
     std::unique_ptr<IHidConnection> Open(const std::string& path,
                                          const HidOpenFlags& flags) override;
@@ -30,6 +32,8 @@ public:
         HidAttributes attributes;
         std::optional<uint16_t> interfaceNumber;  // absent when not on a USB interface
         std::vector<HidTopLevelCollection> collections;
+        std::string nodePath;            // under the device root
+        std::vector<std::string> paths;  // one per collection
     };
 
 private:
@@ -38,8 +42,13 @@ private:
         std::string dev;
     };
     Roots CurrentRoots() const;
-    // Null when sysfs does not describe the node or its descriptor does not parse.
-    std::shared_ptr<const NodeInfo> Describe(const Roots& roots, const std::string& node);
+    // Lists into `interfaces` (with access checks) or into `paths`.
+    void List(std::vector<HidInterfaceInfo>* interfaces, std::vector<std::string>* paths);
+    // Null when sysfs does not describe the node or its descriptor does not parse. A listing
+    // passes `seen` to collect the cache entries still in use; the others are dropped after it.
+    std::shared_ptr<const NodeInfo> Describe(
+        const Roots& roots, const std::string& node,
+        std::map<std::string, std::shared_ptr<const NodeInfo>>* seen = nullptr);
 
     std::optional<Roots> fixedRoots;
     std::mutex cacheMutex;

@@ -24,7 +24,7 @@ std::string CollectionPath(const VirtualHidInterface& iface, size_t collection, 
     std::string path = std::string(kPathPrefix) + iface.name + tags;
     if (count > 1) {
         char col[16];
-        std::snprintf(col, sizeof col, "&col%02zx", collection);
+        std::snprintf(col, sizeof col, "&col%02x", static_cast<unsigned>(collection & 0xFFFF));
         path += col;
     }
     return path;
@@ -96,8 +96,10 @@ public:
         if (!connection->flags.readAccess) {
             return 0;
         }
+        // A negative timeout waits without limit, as the Windows INFINITE (-1 as a signed value).
         const Clock::time_point deadline =
-            Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+            timeoutMs < 0 ? Clock::time_point::max()
+                          : Clock::now() + std::chrono::milliseconds(timeoutMs);
         std::unique_lock lock(state->mutex);
         while (!connection->gone) {
             const Clock::time_point now = Clock::now();
@@ -115,7 +117,11 @@ public:
             if (!connection->queue.empty()) {
                 until = std::min(until, connection->queue.front().readyAt);
             }
-            connection->wake.wait_until(lock, until);
+            if (until == Clock::time_point::max()) {
+                connection->wake.wait(lock);
+            } else {
+                connection->wake.wait_until(lock, until);
+            }
         }
         return 0;
     }

@@ -1,75 +1,86 @@
 #include "sim/SimulatedProducts.h"
 
-#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <string_view>
 
 #include "hid/VirtualHidBus.h"
-#include "sim/SimKeyboardIdentity.h"
-
-// One USB connection of the keyboard (cable or receiver) with its two HID interfaces. It has
-// the keyboard's identity only: output reports are accepted and left unanswered.
-class SimulatedProducts::PluggedProduct : public IVirtualHidProduct {
-public:
-    PluggedProduct(const std::string& busName, uint16_t productId) {
-        VirtualHidInterface control;
-        control.name = busName;
-        control.vendorId = SimKeyboard::kVendorId;
-        control.productId = productId;
-        control.versionNumber = SimKeyboard::kReleaseNumber;
-        control.interfaceNumber = SimKeyboard::kControlInterface;
-        const auto controlDescriptor = SimKeyboard::ControlInterfaceDescriptor();
-        control.reportDescriptor.assign(controlDescriptor.begin(), controlDescriptor.end());
-
-        VirtualHidInterface keyboard = control;
-        keyboard.name = busName + "-boot";
-        keyboard.interfaceNumber = SimKeyboard::kKeyboardInterface;
-        const auto keyboardDescriptor = SimKeyboard::KeyboardInterfaceDescriptor();
-        keyboard.reportDescriptor.assign(keyboardDescriptor.begin(), keyboardDescriptor.end());
-
-        for (const VirtualHidInterface* iface : {&keyboard, &control}) {
-            const int handle = VirtualHidBus::Instance().Plug(*iface, this);
-            if (handle < 0) {
-                Unplug();
-                return;
-            }
-            handles.push_back(handle);
-        }
-    }
-
-    ~PluggedProduct() override { Unplug(); }
-
-    bool IsPlugged() const { return handles.size() == 2; }
-
-    void OnOutputReport(int, int, std::span<const uint8_t>) override {}
-
-private:
-    void Unplug() {
-        for (int handle : handles) {
-            VirtualHidBus::Instance().Unplug(handle);
-        }
-        handles.clear();
-    }
-
-    std::vector<int> handles;
-};
 
 namespace {
 
-struct Connection {
-    const char* busName;
-    uint16_t productId;
+struct Option {
+    std::function<void(SimKeyboardProduct&, SimPath)> apply;
+    bool once = false;  // keyboard-wide: applied for the first path only
 };
 
-std::vector<Connection> ConnectionsOf(const std::string& name) {
-    const Connection wired{"keyboard-wired", SimKeyboard::kWiredProductId};
-    const Connection receiver{"keyboard-receiver", SimKeyboard::kReceiverProductId};
+bool ParseCount(std::string_view text, int& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && value >= 0;
+}
+
+// VALUE@MS: the keyboard reports VALUE (hexadecimal) MS after it is plugged.
+bool ParseEvent(std::string_view text, Option& option) {
+    const size_t at = text.find('@');
+    uint16_t value = 0;
+    int after = 0;
+    if (at == std::string_view::npos || !ParseCount(text.substr(at + 1), after)) {
+        return false;
+    }
+    const std::string_view hex = text.substr(0, at);
+    const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
+    if (hex.empty() || error != std::errc() || end != hex.data() + hex.size()) {
+        return false;
+    }
+    option.apply = [value, after](SimKeyboardProduct& keyboard, SimPath) {
+        keyboard.ScheduleEvent(value, std::chrono::milliseconds(after));
+    };
+    option.once = true;
+    return true;
+}
+
+// One OPTION of a product name; false when it is not one.
+bool ParseOption(std::string_view text, Option& option) {
+    using std::chrono::milliseconds;
+    if (text == "unlinked") {
+        option.apply = [](SimKeyboardProduct& keyboard, SimPath) { keyboard.SetLinked(false); };
+        return true;
+    }
+    if (text.substr(0, 6) == "event=") {
+        return ParseEvent(text.substr(6), option);
+    }
+    const size_t equals = text.find('=');
+    int value = 0;
+    if (equals == std::string_view::npos || !ParseCount(text.substr(equals + 1), value)) {
+        return false;
+    }
+    const std::string_view key = text.substr(0, equals);
+    if (key == "latency") {
+        option.apply = [value](SimKeyboardProduct& k, SimPath p) {
+            k.SetLatency(p, milliseconds(value));
+        };
+    } else if (key == "no-answer") {
+        option.apply = [value](SimKeyboardProduct& k, SimPath p) { k.DropAnswers(p, value); };
+    } else if (key == "late") {
+        option.apply = [value](SimKeyboardProduct& k, SimPath p) {
+            k.DelayAnswers(p, 1, milliseconds(value));
+        };
+    } else if (key == "mismatch") {
+        option.apply = [value](SimKeyboardProduct& k, SimPath p) { k.MismatchFirst(p, value); };
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::vector<SimPath> PathsOf(const std::string& name) {
     if (name == "keyboard-wired") {
-        return {wired};
+        return {SimPath::Cable};
     }
     if (name == "keyboard-receiver") {
-        return {receiver};
+        return {SimPath::Receiver};
     }
     if (name == "keyboard-both") {
-        return {wired, receiver};
+        return {SimPath::Cable, SimPath::Receiver};
     }
     return {};
 }
@@ -95,44 +106,73 @@ std::vector<std::string> SimulatedProducts::Names() {
     return {"keyboard-wired", "keyboard-receiver", "keyboard-both"};
 }
 
-bool SimulatedProducts::Plug(const std::string& name) {
-    const std::vector<Connection> connections = ConnectionsOf(name);
-    if (connections.empty()) {
+bool SimulatedProducts::Plug(const std::string& spec) {
+    const size_t colon = spec.find(':');
+    const std::string statePath = colon == std::string::npos ? "" : spec.substr(colon + 1);
+    if (colon != std::string::npos && statePath.empty()) {
         return false;
+    }
+    const std::string_view head = std::string_view(spec).substr(0, colon);
+    const size_t comma = head.find(',');
+    const std::vector<SimPath> paths = PathsOf(std::string(head.substr(0, comma)));
+    if (paths.empty()) {
+        return false;
+    }
+    std::vector<Option> options;
+    for (size_t at = comma; at != std::string_view::npos;) {
+        const size_t next = head.find(',', at + 1);
+        Option option;
+        if (!ParseOption(head.substr(at + 1, next == std::string_view::npos ? next : next - at - 1),
+                         option)) {
+            return false;
+        }
+        options.push_back(std::move(option));
+        at = next;
     }
     std::lock_guard lock(mutex);
-    if (plugged.count(name) != 0) {
-        return false;
+    if (!keyboard) {
+        keyboard = std::make_unique<SimKeyboardProduct>(statePath);
     }
-    std::vector<std::unique_ptr<PluggedProduct>> products;
-    for (const Connection& connection : connections) {
-        auto product = std::make_unique<PluggedProduct>(connection.busName, connection.productId);
-        if (!product->IsPlugged()) {
-            return false;  // the products made so far unplug as they go
+    for (SimPath path : paths) {
+        if (keyboard->IsPlugged(path)) {
+            return false;
         }
-        products.push_back(std::move(product));
     }
-    plugged[name] = std::move(products);
+    for (SimPath path : paths) {
+        for (const Option& option : options) {
+            if (!option.once || path == paths.front()) {
+                option.apply(*keyboard, path);
+            }
+        }
+        if (!keyboard->Plug(path)) {
+            for (SimPath plugged : paths) {
+                keyboard->Unplug(plugged);
+            }
+            return false;
+        }
+    }
     return true;
 }
 
 void SimulatedProducts::Unplug(const std::string& name) {
-    std::vector<std::unique_ptr<PluggedProduct>> leaving;
-    {
-        std::lock_guard lock(mutex);
-        auto found = plugged.find(name);
-        if (found == plugged.end()) {
-            return;
-        }
-        leaving = std::move(found->second);
-        plugged.erase(found);
+    std::lock_guard lock(mutex);
+    if (!keyboard) {
+        return;
+    }
+    for (SimPath path : PathsOf(name)) {
+        keyboard->Unplug(path);
     }
 }
 
 void SimulatedProducts::UnplugAll() {
-    std::map<std::string, std::vector<std::unique_ptr<PluggedProduct>>> leaving;
+    std::unique_ptr<SimKeyboardProduct> leaving;
     {
         std::lock_guard lock(mutex);
-        leaving.swap(plugged);
+        leaving.swap(keyboard);
     }
+}
+
+SimKeyboardProduct* SimulatedProducts::Keyboard() {
+    std::lock_guard lock(mutex);
+    return keyboard.get();
 }

@@ -1,32 +1,47 @@
 #pragma once
 // Plugs simulated products into VirtualHidBus by name and keeps them alive while plugged:
 // "keyboard-wired" (the keyboard on its cable), "keyboard-receiver" (its 2.4 GHz receiver) and
-// "keyboard-both" (the two at once).
+// "keyboard-both" (the two at once). All three reach the same one simulated keyboard.
 
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "sim/SimKeyboardProduct.h"
+
 class SimulatedProducts {
 public:
+    // How a product is named where the user chooses it (--simulate).
+    static constexpr const char* kSpecHelp =
+        "NAME[,OPTION]...[:STATE-FILE]\n"
+        "  NAME: keyboard-wired, keyboard-receiver or keyboard-both (one keyboard behind all)\n"
+        "  OPTION: unlinked (receiver without its keyboard), latency=MS, no-answer=N,\n"
+        "          late=MS (the next answer comes MS late), mismatch=N (N answers each follow\n"
+        "          a stray answer), event=HEX@MS (the keyboard reports event HEX, e.g. 0402,\n"
+        "          MS after it is plugged; repeatable); they apply to the paths NAME plugs\n"
+        "  STATE-FILE: the keyboard's memory is read from it and written back, so successive\n"
+        "          runs act on one keyboard";
+
     static SimulatedProducts& Instance();
 
     static std::vector<std::string> Names();
 
-    // False for an unknown name or when one of its interfaces is plugged already.
-    bool Plug(const std::string& name);
+    // `spec` as kSpecHelp says. False for an unknown name or option, or when one of its paths
+    // is plugged already. The state file is taken when the keyboard is first made.
+    bool Plug(const std::string& spec);
     void Unplug(const std::string& name);
+    // Unplugs every path and lets the keyboard go (saving its state file).
     void UnplugAll();
 
-    ~SimulatedProducts();
+    // The simulated keyboard once a keyboard name was plugged, else null. Valid until UnplugAll.
+    SimKeyboardProduct* Keyboard();
 
-    class PluggedProduct;
+    ~SimulatedProducts();
 
 private:
     SimulatedProducts();
 
     std::mutex mutex;
-    std::map<std::string, std::vector<std::unique_ptr<PluggedProduct>>> plugged;
+    std::unique_ptr<SimKeyboardProduct> keyboard;
 };

@@ -164,6 +164,11 @@ TEST_F(OpenedDevice, ReadTimesOutWithNothingPendingAndTheNextReadIsClean) {
     EXPECT_EQ(got, 64u);
     EXPECT_EQ(buffer[1], 0x21);
     EXPECT_EQ(device.Read(buffer, sizeof buffer, got, 0), 0);
+
+    // A negative timeout waits for as long as it takes.
+    product.Send(SimKeyboard::kCommandCollection, CommandReport(0x22), 30ms);
+    ASSERT_EQ(device.Read(buffer, sizeof buffer, got, -1), 1);
+    EXPECT_EQ(buffer[1], 0x22);
 }
 
 TEST_F(OpenedDevice, CloseFromAnotherThreadEndsAWaitingReadAtOnce) {
@@ -185,6 +190,32 @@ TEST_F(OpenedDevice, CloseFromAnotherThreadEndsAWaitingReadAtOnce) {
     reader.join();
     EXPECT_EQ(result, 0);
     EXPECT_LT(Clock::now() - start, 5s);
+}
+
+// A synchronisation thread unpacks the reports it reads while the UI thread may close and
+// reopen the same interface; under ThreadSanitizer this shows any unguarded table.
+TEST_F(OpenedDevice, UnpackingWhileAnotherThreadClosesAndReopensIsSafe) {
+    ASSERT_TRUE(device.Open(kConsumerPath, true, false, true, false));
+    std::atomic<bool> stop{false};
+    std::atomic<int> unpacked{0};
+    std::thread unpacker([&] {
+        const uint8_t report[] = {0x03, 0x01, 0x04};
+        while (!stop) {
+            if (device.UnpackReport(report, sizeof report, HidReportType::Input)) {
+                ++unpacked;
+            }
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        device.Close();
+        ASSERT_TRUE(device.Open(kConsumerPath, true, false, true, false));
+    }
+    while (unpacked == 0) {
+        std::this_thread::yield();
+    }
+    stop = true;
+    unpacker.join();
+    EXPECT_GT(unpacked, 0);
 }
 
 TEST_F(OpenedDevice, UnplugFailsAWaitingReadAndLaterOnes) {

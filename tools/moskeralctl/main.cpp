@@ -25,6 +25,7 @@ void PrintUsage(std::ostream& out) {
     for (const auto& command : commands) {
         out << "  " << command.name << ' ' << command.usage << '\n';
     }
+    out << "\n--simulate " << SimulatedProducts::kSpecHelp << '\n';
 }
 
 // Takes the shared options out of the argument list wherever they stand.

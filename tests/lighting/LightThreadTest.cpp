@@ -1,0 +1,156 @@
+#include "lighting/LightThread.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "lighting/KeyboardLighting.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::chrono::steady_clock::duration kPassWait = 1ms;
+
+TEST(LightThreadTest, RunsPassesUntilStopped) {
+    std::atomic<int> passes{0};
+    LightThread thread;
+    thread.Start([&] {
+        ++passes;
+        return kPassWait;
+    });
+    while (passes.load() < 5) {
+        std::this_thread::yield();
+    }
+    thread.Stop();
+    EXPECT_FALSE(thread.Running());
+    const int stoppedAt = passes.load();
+    std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(passes.load(), stoppedAt);
+    thread.Stop();  // stopping twice is harmless
+}
+
+// A thread parked in a long wait (the channel is away) still ends at once when stopped.
+TEST(LightThreadTest, StopEndsALongWaitPromptly) {
+    std::atomic<bool> entered{false};
+    LightThread thread;
+    thread.Start([&] {
+        entered = true;
+        return std::chrono::steady_clock::duration(1h);
+    });
+    while (!entered.load()) {
+        std::this_thread::yield();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    thread.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+}
+
+TEST(LightThreadTest, StartReplacesARunningThread) {
+    std::atomic<int> first{0};
+    std::atomic<int> second{0};
+    LightThread thread;
+    thread.Start([&] {
+        ++first;
+        return kPassWait;
+    });
+    thread.Start([&] {
+        ++second;
+        return kPassWait;
+    });
+    const int firstAtRestart = first.load();
+    while (second.load() < 3) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(first.load(), firstAtRestart);
+}
+
+// The light thread renders while the user-interface side changes the lighting, feeds audio
+// and copies frames (ThreadSanitizer checks the sharing in CI).
+TEST(LightThreadTest, KeyboardLightingIsSharedSafelyWithTheLightThread) {
+    SystemTickSource ticks;
+    KeyboardLighting lighting(ticks);
+    lighting.BeginPasses();
+    std::atomic<int> framesRun{0};
+    LightThread thread;
+    thread.Start([&] {
+        if (lighting.RunPass() == PassAction::EffectFrame) {
+            ++framesRun;
+        }
+        return lighting.NextPassWait();
+    });
+    std::array<uint8_t, 100> spectrum{};
+    spectrum[0] = 0xD0;
+    spectrum[1] = 0x07;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    for (int round = 0; framesRun.load() < 3 && std::chrono::steady_clock::now() < deadline;
+         ++round) {
+        LightingState state{.mode = static_cast<uint8_t>(1 + round % 27),
+                            .brightness = 4,
+                            .speed = 4,
+                            .direction = 1,
+                            .multiColour = 1};
+        lighting.ApplyLighting(state);
+        lighting.FeedAudioSpectrum(spectrum);
+        lighting.OnKeyEvent(round % 126, 1 + round % 2);
+        const KeyboardFrame frame = lighting.CopyFrame();
+        EXPECT_EQ(frame.size(), 170u);
+        std::this_thread::sleep_for(2ms);
+    }
+    thread.Stop();
+    EXPECT_GE(framesRun.load(), 3);
+}
+
+// Waiting as long as the system tick source says always lands on a new tick count.
+TEST(TickSourceTest, UntilNextTickReachesTheNextCount) {
+    SystemTickSource ticks;
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t before = ticks.TickCount();
+        const auto wait = ticks.UntilNextTick();
+        EXPECT_GT(wait, 0ns);
+        EXPECT_LE(wait, 15'625us + 200us);
+        std::this_thread::sleep_for(wait);
+        EXPECT_NE(ticks.TickCount(), before);
+    }
+}
+
+TEST(KeyboardLightingTest, ModeChangeResetsAndSetsUpTheEffect) {
+    FakeTickSource ticks;
+    KeyboardLighting lighting(ticks);
+    LightingState state{.mode = 15, .brightness = 4, .speed = 4};
+    EXPECT_TRUE(lighting.ApplyLighting(state));
+    state.brightness = 2;
+    EXPECT_FALSE(lighting.ApplyLighting(state));  // same mode: the effect runs on
+    state.mode = 19;
+    EXPECT_TRUE(lighting.ApplyLighting(state));
+    EXPECT_TRUE(lighting.ApplyLighting(state));  // mode 19 reloads its colours every time
+}
+
+TEST(KeyboardLightingTest, PassesFollowTheFakeClock) {
+    FakeTickSource ticks;
+    KeyboardLighting lighting(ticks);
+    lighting.ApplyLighting({.mode = 20, .brightness = 4, .speed = 0});
+    lighting.SetLightValue(3, {9, 9, 9, 9});
+    lighting.SetLightValue(500, {9, 9, 9, 9});  // outside the frame: ignored
+    lighting.BeginPasses();
+    int frames = 0;
+    for (int tick = 0; tick < 16; ++tick) {
+        ticks.AdvanceTicks(1);
+        frames += lighting.RunPass() == PassAction::EffectFrame;
+    }
+    EXPECT_EQ(frames, 2);  // speed 0: every 8 ticks
+    EXPECT_EQ(lighting.CopyFrame()[3], LightValue{});
+
+    lighting.ApplyLighting({.mode = 28, .brightness = 4});
+    lighting.SetLightRecords({LightRecord{.type = 1, .brightness = 4, .red = 7}});
+    ticks.AdvanceTicks(1);
+    EXPECT_EQ(lighting.RunPass(), PassAction::EffectList);
+    const KeyboardFrame frame = lighting.CopyFrame();
+    EXPECT_EQ(frame[0], (LightValue{7, 0, 0, 255}));  // the record overrides the player
+    EXPECT_EQ(frame[1], LightValue{});                // an empty effect list is black
+}
+
+}  // namespace
