@@ -98,10 +98,16 @@ bool ParseText(const std::string& text, Json::Value& root) {
 }  // namespace
 
 std::string JsonFile::readjsonFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {
-    errno = 0;
-    FileHandle file(std::fopen(path.c_str(), "rb"));
-    DebugLog::Write("readjsonFile 错误吗：：" + std::to_string(file ? 0 : errno));
+    // Non-blocking, so that a named pipe given as a file cannot hang the reader; the type
+    // check below then refuses it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    DebugLog::Write("readjsonFile 错误吗：：" + std::to_string(fd >= 0 ? 0 : errno));
+    if (fd < 0) {
+        return {};
+    }
+    FileHandle file(::fdopen(fd, "rb"));
     if (!file) {
+        ::close(fd);
         return {};
     }
     struct stat info {};
@@ -123,15 +129,16 @@ JsonReadResult JsonFile::ReadJsonFile(const std::filesystem::path& path, std::ui
         DebugLog::Write(path.string());
         return {Json::Value(), JsonReadStatus::Missing};
     }
-    if (std::filesystem::is_regular_file(status)) {
-        const auto size = std::filesystem::file_size(path, error);
-        if (!error && size > maxBytes) {
-            return {Json::Value(), JsonReadStatus::TooLarge};
-        }
-        if (!error && size == 0) {
-            DebugLog::Write(path.string());
-            return {Json::Value(), JsonReadStatus::Empty};
-        }
+    if (!std::filesystem::is_regular_file(status)) {
+        return {Json::Value(), JsonReadStatus::Unreadable};
+    }
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && size > maxBytes) {
+        return {Json::Value(), JsonReadStatus::TooLarge};
+    }
+    if (!error && size == 0) {
+        DebugLog::Write(path.string());
+        return {Json::Value(), JsonReadStatus::Empty};
     }
     const std::string text = readjsonFile(path, maxBytes);
     if (text.empty()) {

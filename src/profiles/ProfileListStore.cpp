@@ -119,6 +119,8 @@ const char* ProfileListResultText(ProfileListResult result) {
             return "the profile cannot be read";
         case ProfileListResult::WriteFailed:
             return "the profile files cannot be written";
+        case ProfileListResult::DefaultMissing:
+            return "the default profile of this device cannot be read";
     }
     return "unknown result";
 }
@@ -398,7 +400,7 @@ ProfileListResult CProfileListStore::CheckImport(const Json::Value& root) const 
     const Json::Value defaults =
         Element(Member(JsonFile::ReadJson(defaultProfilePath_), "Device"), 0);
     if (!defaults.isObject()) {
-        return ProfileListResult::ImportWrongKind;
+        return ProfileListResult::DefaultMissing;
     }
     bool sharesMember = false;
     for (const auto& name : section.getMemberNames()) {
@@ -487,7 +489,7 @@ ProfileListResult CProfileListStore::ResetProfileAt(int index) {
     }
     Json::Value reset = JsonFile::ReadJson(defaultProfilePath_);
     if (!Element(Member(reset, "Device"), 0).isObject()) {
-        return ProfileListResult::ProfileUnreadable;
+        return ProfileListResult::DefaultMissing;
     }
     const std::string identifier = IdentifierAt(*list, index);
     reset[kName] = NameAt(*list, index);

@@ -29,6 +29,7 @@ enum class ProfileListResult : int {
     ImportWrongKind = -8,    // a profile of another device kind
     ProfileUnreadable = -9,  // the profile or default profile to read has no usable content
     WriteFailed = -10,
+    DefaultMissing = -11,    // the device's default profile cannot be read
 };
 
 const char* ProfileListResultText(ProfileListResult result);

@@ -1,6 +1,7 @@
 #include "platform/JsonFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -49,6 +50,10 @@ TEST(JsonFileTest, ReadReportsWhyThereIsNoDocument) {
     EXPECT_EQ(JsonFile::ReadJsonFile(folder / "comments", 8).status, JsonReadStatus::TooLarge);
     EXPECT_EQ(JsonFile::ReadJson(folder / "comments")["a"].asInt(), 1);
     EXPECT_EQ(JsonFile::ReadJsonFile(folder.path()).status, JsonReadStatus::Unreadable);
+    // A named pipe would block a plain open for ever.
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    EXPECT_EQ(JsonFile::ReadJsonFile(folder / "pipe").status, JsonReadStatus::Unreadable);
+    EXPECT_EQ(JsonFile::readjsonFile(folder / "pipe"), "");
 }
 
 TEST(JsonFileTest, WriteReplacesWholeFileKeepsPermissionsAndLeavesNoTemporaryFile) {
