@@ -77,6 +77,23 @@ TEST_F(ControlsTest, OptionGroupKeepsOneSelectedAndReportsBothChanges) {
     EXPECT_EQ(window.Senders(DUI_MSGTYPE_CHECKCLICK).size(), 2u);
 }
 
+TEST_F(ControlsTest, TabPagesAddedAndRemovedKeepTheShownPage) {
+    auto* tabs = window.Find<CTabLayoutUI>("tabs");
+    CControlUI* second = window.Find("page1");
+    ASSERT_TRUE(tabs->SelectItem(1));
+    EXPECT_EQ(window.Senders(DUI_MSGTYPE_TABSELECT), std::vector<QString>{"tabs"});
+    auto* inserted = new CLabelUI;  // owned by the tab layout once added
+    ASSERT_TRUE(tabs->AddAt(inserted, 0));
+    EXPECT_EQ(tabs->GetCurSel(), 2);
+    EXPECT_EQ(tabs->GetItemAt(tabs->GetCurSel()), second);
+    ASSERT_TRUE(tabs->RemoveAt(0));
+    ASSERT_TRUE(tabs->RemoveAt(0));
+    EXPECT_EQ(tabs->GetCurSel(), 0);
+    EXPECT_EQ(tabs->GetItemAt(0), second);
+    EXPECT_TRUE(second->isVisibleTo(tabs));
+    EXPECT_FALSE(tabs->SelectItem(5));
+}
+
 TEST_F(ControlsTest, ComboSelectionWithAndWithoutNotification) {
     auto* combo = window.Find<CComboUI>("combo");
     ASSERT_EQ(combo->GetCount(), 3);
