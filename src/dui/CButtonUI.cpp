@@ -175,7 +175,7 @@ void COptionUI::Selected(bool selected, bool triggerEvent) {
         return;
     }
     if (selected && !m_sGroupName.isEmpty() && m_pManager->GetRoot() != nullptr) {
-        for (COptionUI* other : m_pManager->GetRoot()->findChildren<COptionUI*>()) {
+        for (COptionUI* other : DescendantsOf<COptionUI>(*m_pManager->GetRoot())) {
             if (other != this && other->m_sGroupName == m_sGroupName && other->m_bSelected) {
                 other->Selected(false, triggerEvent);
             }

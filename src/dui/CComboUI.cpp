@@ -15,6 +15,11 @@ CComboUI::CComboUI() {
     m_listInfo.rcTextPadding = QMargins(10, 0, 10, 0);
 }
 
+// The open drop-down goes first, while its signals can still reach a whole combo.
+CComboUI::~CComboUI() {
+    delete m_dropDown.data();
+}
+
 bool CComboUI::SelectItem(int index, bool /*takeFocus*/, bool triggerEvent) {
     if (index == m_iCurSel) {
         return true;
@@ -86,7 +91,7 @@ bool CComboUI::Activate() {
 }
 
 void CComboUI::ShowDropDown() {
-    if (m_dropDown != nullptr) {
+    if (m_dropDown) {
         m_dropDown->close();
     }
     m_dropDown = new QMenu(this);  // owned by the combo, deleted when closed
@@ -115,10 +120,7 @@ void CComboUI::ShowDropDown() {
         action->setEnabled(item->IsEnabled());
         QObject::connect(action, &QAction::triggered, this, [this, i] { SelectItem(i); });
     }
-    QObject::connect(m_dropDown, &QObject::destroyed, this, [this] {
-        m_dropDown = nullptr;
-        Invalidate();
-    });
+    QObject::connect(m_dropDown, &QMenu::aboutToHide, this, [this] { Invalidate(); });
     m_dropDown->popup(mapToGlobal(QPoint(0, height() + Scaled(2))));
     Invalidate();
 }
@@ -195,7 +197,7 @@ void CComboUI::PaintText(QPainter& painter) {
     // The chevron points up while the drop-down is open.
     const qreal size = Scaled(4);
     const QPointF centre(m_rcItem.right() - Scaled(14), m_rcItem.center().y() + 0.5);
-    const qreal flip = m_dropDown != nullptr ? -1 : 1;
+    const qreal flip = IsDroppedDown() ? -1 : 1;
     QPainterPath chevron;
     chevron.moveTo(centre.x() - size, centre.y() - flip * size / 2);
     chevron.lineTo(centre.x(), centre.y() + flip * size / 2);
@@ -210,7 +212,7 @@ void CComboUI::PaintText(QPainter& painter) {
 }
 
 void CComboUI::PaintBorder(QPainter& painter) {
-    const bool active = (m_bHot || m_dropDown != nullptr) && m_dwHotBorderColor != 0;
+    const bool active = (m_bHot || IsDroppedDown()) && m_dwHotBorderColor != 0;
     CRenderEngine::DrawBorder(painter, m_rcItem, std::max(Scaled(m_nBorderSize), 1),
                               active ? m_dwHotBorderColor : m_dwBorderColor,
                               Scaled(m_nBorderRound));

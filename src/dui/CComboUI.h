@@ -2,16 +2,18 @@
 // The drop-down choice: items are list label elements (text, user data, hidden ones left out
 // of the drop-down) kept inside the combo; picking one reports "itemselect".
 
+#include <QMenu>
+#include <QPointer>
+
 #include "dui/CContainerUI.h"
 #include "dui/CListUI.h"
-
-class QMenu;
 
 namespace dui {
 
 class CComboUI : public CContainerUI, public IListOwnerUI {
 public:
     CComboUI();
+    ~CComboUI() override;
     QString GetClass() const override { return QStringLiteral("Combo"); }
 
     TListInfoUI* GetListInfo() override { return &m_listInfo; }
@@ -22,7 +24,8 @@ public:
     QString GetText() const override;
     // Opens the drop-down under the combo; it closes on a pick or a click elsewhere.
     void ShowDropDown();
-    QMenu* GetDropDown() const { return m_dropDown; }
+    QMenu* GetDropDown() const { return m_dropDown.data(); }
+    bool IsDroppedDown() const { return m_dropDown && m_dropDown->isVisible(); }
 
     bool AddAt(CControlUI* control, int index) override;
     bool Remove(CControlUI* control, bool doNotDestroy = false) override;
@@ -47,7 +50,7 @@ private:
     uint32_t m_dwTextColor = 0xFFE6E8EC;
     uint32_t m_dwHotBorderColor = 0;
     uint32_t m_dwArrowColor = 0xFF8A93A3;
-    QMenu* m_dropDown = nullptr;  // child widget while open
+    QPointer<QMenu> m_dropDown;  // child widget while open, deleted when closed
 };
 
 }  // namespace dui

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <vector>
 
 #include "dui/UIDefs.h"
 
@@ -164,5 +165,18 @@ protected:
     QString m_sBkImage;
     QString m_sForeImage;
 };
+
+// Every widget of type T below root. Controls carry no Q_OBJECT, so Qt's typed search
+// (findChildren<T>) cannot tell them apart; this one casts each widget itself.
+template <typename T>
+std::vector<T*> DescendantsOf(const QWidget& root) {
+    std::vector<T*> found;
+    for (QWidget* widget : root.findChildren<QWidget*>()) {
+        if (auto* typed = dynamic_cast<T*>(widget)) {
+            found.push_back(typed);
+        }
+    }
+    return found;
+}
 
 }  // namespace dui

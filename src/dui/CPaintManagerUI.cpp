@@ -311,7 +311,7 @@ void CPaintManagerUI::SetDPI(int dpi) {
     m_dpi = dpi;
     ApplyWindowSize();
     if (m_root) {
-        for (CControlUI* control : m_root->findChildren<CControlUI*>()) {
+        for (CControlUI* control : DescendantsOf<CControlUI>(*m_root)) {
             control->OnResourceChanged();
         }
         m_root->OnResourceChanged();

@@ -130,4 +130,16 @@ void CRenderEngine::DrawBorder(QPainter& painter, const QRect& rc, int size, uin
     painter.restore();
 }
 
+void CRenderEngine::DrawText(QPainter& painter, CPaintManagerUI* manager, const QRect& rc,
+                             const QString& text, uint32_t argb, int fontId, int alignment) {
+    if (text.isEmpty() || (argb >> 24) == 0) {
+        return;
+    }
+    painter.save();
+    painter.setFont(manager != nullptr ? manager->GetFont(fontId) : QFont());
+    painter.setPen(ToColor(argb));
+    painter.drawText(rc, alignment, text);
+    painter.restore();
+}
+
 }  // namespace dui

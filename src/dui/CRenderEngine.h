@@ -26,6 +26,9 @@ public:
     static void DrawColor(QPainter& painter, const QRect& rc, uint32_t argb, int round = 0);
     static void DrawBorder(QPainter& painter, const QRect& rc, int size, uint32_t argb,
                            int round = 0);
+    // Text in a font of the manager's table (-1 the default), with Qt alignment flags.
+    static void DrawText(QPainter& painter, CPaintManagerUI* manager, const QRect& rc,
+                         const QString& text, uint32_t argb, int fontId, int alignment);
 };
 
 }  // namespace dui

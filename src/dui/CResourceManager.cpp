@@ -92,7 +92,7 @@ void CResourceManager::ReloadText() {
             continue;
         }
         root->OnResourceChanged();
-        for (CControlUI* control : root->findChildren<CControlUI*>()) {
+        for (CControlUI* control : DescendantsOf<CControlUI>(*root)) {
             control->OnResourceChanged();
         }
         manager->NeedUpdate();

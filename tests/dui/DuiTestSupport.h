@@ -16,6 +16,8 @@
 
 namespace dui::test {
 
+// The application lives to the end of the process: destroying it from a static destructor
+// would run after Qt's own thread storage is gone.
 inline QApplication& App() {
     static int argc = 1;
     static char name[] = "dui_tests";
@@ -23,8 +25,8 @@ inline QApplication& App() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 inline QString FixturePath() {

@@ -18,8 +18,8 @@ QCoreApplication& App() {
     static int argc = 1;
     static char name[] = "platform_qt_tests";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
+    static QCoreApplication* app = new QCoreApplication(argc, argv);  // lives to the end
+    return *app;
 }
 
 struct Handled {
