@@ -168,6 +168,9 @@ void SimKeyboardProduct::OnRequest(SimPath path, int handle, std::span<const uin
         answer[kPayload] = 0x00;
     } else {
         answer = firmware.Handle(request, viaReceiver);
+        if (request[kCode] == kStreamLighting) {
+            ++livePackets;
+        }
         if (request[kCode] == kEndTransfer && firmware.Dirty()) {
             Persist();
         }
@@ -277,6 +280,26 @@ void SimKeyboardProduct::ChangeBrightness(uint8_t level) {
         Persist();
     }
     SendEvent(0x0401);
+}
+
+void SimKeyboardProduct::ChangeMode(uint8_t mode) {
+    {
+        std::lock_guard lock(mutex);
+        SimKeyboardMemory& memory = firmware.Memory();
+        memory.Record(memory.config[0] % SimKeyboardMemory::kProfiles)[1] = mode;
+        Persist();
+    }
+    SendEvent(0x0401);
+}
+
+void SimKeyboardProduct::EditMemory(const std::function<void(SimKeyboardMemory&)>& edit) {
+    std::lock_guard lock(mutex);
+    edit(firmware.Memory());
+}
+
+uint64_t SimKeyboardProduct::LivePackets() const {
+    std::lock_guard lock(mutex);
+    return livePackets;
 }
 
 void SimKeyboardProduct::SetBattery(uint8_t percent) {

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <stop_token>
@@ -59,9 +60,15 @@ public:
     void PressKey(uint8_t code);           // 0x05xx, then 0x06xx
     void SwitchProfile(uint8_t profile);   // stores it, reports 0x0402 and 0x10YX
     void ChangeBrightness(uint8_t level);  // active record byte 2, reports 0x0401
+    void ChangeMode(uint8_t mode);         // active record byte 1, reports 0x0401
     void SetBattery(uint8_t percent);
 
     SimKeyboardMemory Memory() const;
+    // Changes the keyboard's memory in place, as a different firmware or a worn keyboard would
+    // hold it; not persisted until the next write sequence.
+    void EditMemory(const std::function<void(SimKeyboardMemory&)>& edit);
+    // Live lighting packets (0x12) the keyboard has answered since it was made.
+    uint64_t LivePackets() const;
     bool HostLighting() const;
     // The latest requests that reached the keyboard or the receiver, oldest first.
     std::vector<SimKeyboardFirmware::Packet> Requests() const;
@@ -89,6 +96,7 @@ private:
     mutable std::mutex mutex;
     SimKeyboardFirmware firmware;
     bool linked = true;
+    uint64_t livePackets = 0;
     PathState paths[2];
     std::deque<SimKeyboardFirmware::Packet> requests;
     std::unique_ptr<Port> ports[2];

@@ -1,0 +1,199 @@
+#include "devices/keyboard/KeyboardController.h"
+
+#include "devices/keyboard/KeyboardCustomColours.h"
+#include "lighting/LightingModes.h"
+#include "platform/JsonFile.h"
+
+namespace {
+
+constexpr int kKeyboardFamily = 0;
+
+bool IsHostDriven(int mode) {
+    return mode == KeyboardMode::kAudio || mode == KeyboardMode::kHostColour;
+}
+
+LightInfo ToLightInfo(const LightingState& state, LightInfo info) {
+    info.SelectItem = state.mode;
+    info.Light = state.brightness;
+    info.Speed = state.speed;
+    info.Fx = state.direction;
+    info.MultiColor = state.multiColour;
+    info.Red = state.red;
+    info.Green = state.green;
+    info.Blue = state.blue;
+    info.ZZCCLedMode = state.FurtherSetting();
+    info.CustomGroup = static_cast<uint8_t>(state.customPage);
+    return info;
+}
+
+}  // namespace
+
+KeyboardController::KeyboardController(CCommandChannel& commandChannel,
+                                       KeyboardLighting& keyboardLighting, IHidBackend* backend)
+    : channel(commandChannel),
+      lighting(keyboardLighting),
+      router(commandChannel, settings, maps, &keyboardLighting),
+      streamer(commandChannel) {
+    cableLink = std::make_unique<KeyboardConsumerLink>(
+        backend, [this](uint16_t value) { router.Handle(kCableLink, value); });
+    receiverLink = std::make_unique<KeyboardConsumerLink>(
+        backend, [this](uint16_t value) { router.Handle(kReceiverLink, value); });
+}
+
+KeyboardController::~KeyboardController() {
+    streamer.Stop();
+    cableLink->Close();
+    receiverLink->Close();
+}
+
+bool KeyboardController::LoadModeNumbers(const std::filesystem::path& defaultLightFile) {
+    return modes.Load(JsonFile::ReadJson(defaultLightFile), kKeyboardFamily);
+}
+
+void KeyboardController::SetProfile(CKeyboardProfiledata* document) {
+    profile = document;
+    if (profile != nullptr) {
+        stages = profile->GetSystemStages();
+    }
+}
+
+void KeyboardController::SetSystemStages(const KeyboardSystemStages& values) {
+    stages = values;
+    if (profile != nullptr) {
+        profile->SetSystemStages(stages);
+    }
+}
+
+int KeyboardController::ReadSettings() {
+    const KeyboardSettingsRead read = settings.ReadSettings(channel, modes, lighting.Lighting());
+    if (lighting.ApplyLighting(read.lighting) &&
+        read.lighting.mode == KeyboardMode::kCustomColours) {
+        ReadCustomColours();
+    }
+    stages.Key6Flag = read.key6Flag;
+    stages.WinFlag = read.winLock;
+    stages.WFlag = read.wFlag;
+    if (profile != nullptr) {
+        profile->SetSystemStages(stages);
+        StoreInProfile(read.lighting);
+        profile->Save();
+    }
+    return read.activeProfile;
+}
+
+void KeyboardController::StoreInProfile(const LightingState& state) {
+    profile->SetLightInfo(ToLightInfo(state, profile->GetLightInfo()));
+}
+
+int KeyboardController::WriteSystemSettings(int profileNumber, uint8_t recordByte0) {
+    return settings.WriteSystemSettings(channel, profileNumber, recordByte0, lighting.Lighting(),
+                                        stages, modes);
+}
+
+KeyboardKeyUploadResult KeyboardController::UploadKeyTable(const std::vector<KeyListEntry>& keys,
+                                                           size_t macroCount) {
+    return ::UploadKeyTable(channel, maps, keys, macroCount, KeyboardKeyTableKind::First);
+}
+
+KeyboardKeyUploadResult KeyboardController::UploadKeyTableSecond(
+    const std::vector<KeyListEntry>& keys, size_t macroCount) {
+    return ::UploadKeyTable(channel, maps, keys, macroCount, KeyboardKeyTableKind::Second);
+}
+
+KeyboardKeyUploadResult KeyboardController::UploadStoredKeyTable(size_t macroCount) {
+    const std::vector<KeyListEntry> keys =
+        profile != nullptr ? profile->GetKeyList() : std::vector<KeyListEntry>{};
+    return UploadKeyTable(keys, macroCount);
+}
+
+KeyboardKeyUploadResult KeyboardController::UploadStoredKeyTableSecond(size_t macroCount) {
+    return UploadKeyTableSecond(secondKeys, macroCount);
+}
+
+bool KeyboardController::IsLinked() {
+    return channel.IsOpen() && channel.IsWireless() && channel.QueryLink();
+}
+
+int KeyboardController::SetHostLighting(bool on) {
+    if (!on || channel.IsWireless()) {
+        return kCommandSuccess;
+    }
+    return channel.EnterHostLighting();
+}
+
+int KeyboardController::ReadCustomColours() {
+    const LightingState state = lighting.Lighting();
+    KeyboardFrame frame = lighting.CopyFrame();
+    const int result = KeyboardCustomColours::Read(channel, maps, state.customPage, frame);
+    if (result != kCommandSuccess) {
+        return result;
+    }
+    std::vector<KeyColor> colours;
+    colours.reserve(frame.size());
+    for (size_t position = 0; position < frame.size(); ++position) {
+        const LightValue& light = frame[position];
+        lighting.SetLightValue(static_cast<int>(position), light);
+        colours.push_back({light.red, light.green, light.blue, 0});
+    }
+    if (profile != nullptr) {
+        profile->SetCustomLightColors(colours, state.customPage);
+    }
+    return WriteCustomColours();
+}
+
+int KeyboardController::WriteCustomColours() {
+    const LightingState state = lighting.Lighting();
+    if (state.mode != KeyboardMode::kCustomColours) {
+        return kCommandSuccess;
+    }
+    return KeyboardCustomColours::Write(channel, maps, state.customPage, lighting.CopyFrame(),
+                                        FrameScaling::ColoursOnly);
+}
+
+int KeyboardController::LoadAndWriteCustomColours(const std::vector<KeyColor>& colours) {
+    const LightingState state = lighting.Lighting();
+    KeyboardFrame frame = lighting.CopyFrame();
+    for (size_t position = 0; position < frame.size() && position < colours.size(); ++position) {
+        frame[position].red = colours[position].red;
+        frame[position].green = colours[position].green;
+        frame[position].blue = colours[position].blue;
+        lighting.SetLightValue(static_cast<int>(position), frame[position]);
+    }
+    return KeyboardCustomColours::Write(channel, maps, state.customPage, frame,
+                                        FrameScaling::ByBrightness);
+}
+
+void KeyboardController::PresentFrame() {
+    if (!IsHostDriven(lighting.Lighting().mode)) {
+        return;
+    }
+    streamer.Start();
+    streamer.Submit(BuildFrameBytes(lighting.CopyFrame(), maps.LedOfPosition()),
+                    maps.SlotCount() * 3);
+}
+
+KeyboardConsumerLink* KeyboardController::LinkOf(int linkType) const {
+    if (linkType == kCableLink) {
+        return cableLink.get();
+    }
+    if (linkType == kReceiverLink) {
+        return receiverLink.get();
+    }
+    return nullptr;
+}
+
+bool KeyboardController::OpenConsumerInterface(const std::string& path, int linkType) {
+    KeyboardConsumerLink* link = LinkOf(linkType);
+    return link != nullptr && link->Open(path);
+}
+
+void KeyboardController::CloseConsumerInterface(int linkType) {
+    if (KeyboardConsumerLink* link = LinkOf(linkType)) {
+        link->Close();
+    }
+}
+
+bool KeyboardController::ConsumerInterfaceOpen(int linkType) const {
+    const KeyboardConsumerLink* link = LinkOf(linkType);
+    return link != nullptr && link->IsOpen();
+}

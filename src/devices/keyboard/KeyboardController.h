@@ -1,0 +1,110 @@
+#pragma once
+// The keyboard family's device logic, without any user interface: the command sequences of
+// connection, settings, key tables, colour pages, battery and host lighting, the consumer
+// interfaces with their synchronisation threads, and the streaming of host-driven frames. The
+// Qt device object owns one and delegates to it; moskeralctl and the tests use it directly.
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "devices/keyboard/KeyboardConsumerLink.h"
+#include "devices/keyboard/KeyboardEventRouter.h"
+#include "devices/keyboard/KeyboardFrameStreamer.h"
+#include "devices/keyboard/KeyboardKeyMaps.h"
+#include "devices/keyboard/KeyboardKeyUpload.h"
+#include "devices/keyboard/KeyboardPowerQuery.h"
+#include "devices/keyboard/KeyboardSettings.h"
+#include "lighting/BuiltInEffectList.h"
+#include "lighting/KeyboardLighting.h"
+#include "profiles/CKeyboardProfiledata.h"
+
+class KeyboardController {
+public:
+    // Link types of the two consumer interfaces (the device kinds of the cable and receiver).
+    static constexpr int kCableLink = 1;
+    static constexpr int kReceiverLink = 9;
+
+    // `backend`: where the consumer interfaces are opened (null: the process-wide backends).
+    KeyboardController(CCommandChannel& channel, KeyboardLighting& lighting,
+                       IHidBackend* backend = nullptr);
+    ~KeyboardController();
+    KeyboardController(const KeyboardController&) = delete;
+    KeyboardController& operator=(const KeyboardController&) = delete;
+
+    // The keyboard's mode numbering from "default_light.json" (family 0); false when the file
+    // does not give one, leaving the numbering as it was.
+    bool LoadModeNumbers(const std::filesystem::path& defaultLightFile);
+    // Where settings read from the keyboard are stored, and system settings come from. Without
+    // one, they are held here only.
+    void SetProfile(CKeyboardProfiledata* profile);
+    void SetEventSink(IKeyboardEventSink* sink) { router.SetSink(sink); }
+
+    int ReadKeyTables() { return maps.ReadKeyTables(channel); }
+    // Reads the settings, applies them to the lighting (custom colours read when mode 19 is
+    // set up) and stores them in the profile. Returns the active profile number.
+    int ReadSettings();
+    // Writes the settings record from the lighting and system settings held.
+    int WriteSystemSettings(int profile = 0, uint8_t recordByte0 = 0);
+
+    KeyboardSystemStages SystemStages() const { return stages; }
+    void SetSystemStages(const KeyboardSystemStages& values);
+
+    KeyboardKeyUploadResult UploadKeyTable(const std::vector<KeyListEntry>& keys,
+                                           size_t macroCount);
+    KeyboardKeyUploadResult UploadKeyTableSecond(const std::vector<KeyListEntry>& keys,
+                                                 size_t macroCount);
+    // The first list as the profile stores it; the second as last given.
+    KeyboardKeyUploadResult UploadStoredKeyTable(size_t macroCount);
+    KeyboardKeyUploadResult UploadStoredKeyTableSecond(size_t macroCount);
+    void SetSecondKeyList(std::vector<KeyListEntry> keys) { secondKeys = std::move(keys); }
+
+    int QueryPower(bool paused, IKeyboardPowerSink& sink) {
+        return ::QueryPower(channel, paused, sink);
+    }
+    bool IsLinked();
+    // Switching host lighting on hands a keyboard on its cable the lights (the receiver does
+    // not take the command).
+    int SetHostLighting(bool on);
+
+    // Custom colours of the lighting's custom page, mode 19 only for the writes.
+    int ReadCustomColours();
+    int WriteCustomColours();
+    int LoadAndWriteCustomColours(const std::vector<KeyColor>& colours);
+
+    // The frame timer's output: in the host-driven modes the current frame goes to the streamer.
+    void PresentFrame();
+    KeyboardFrameStreamer& Streamer() { return streamer; }
+
+    bool OpenConsumerInterface(const std::string& path, int linkType);
+    void CloseConsumerInterface(int linkType);
+    bool ConsumerInterfaceOpen(int linkType) const;
+    // OnReconnected: true (clearing it) when the keyboard switched profile since; the caller
+    // then reloads the profile before ReadSettings.
+    bool TakeProfileChange() { return router.TakeProfileChange(); }
+    KeyboardEventRouter& Events() { return router; }
+
+    const KeyboardKeyMaps& Maps() const { return maps; }
+    KeyboardKeyMaps& Maps() { return maps; }
+    const KeyboardSettings& Settings() const { return settings; }
+    const BuiltInEffectList& ModeNumbers() const { return modes; }
+    CCommandChannel& Channel() { return channel; }
+    KeyboardLighting& Lighting() { return lighting; }
+
+private:
+    KeyboardConsumerLink* LinkOf(int linkType) const;
+    void StoreInProfile(const LightingState& state);
+
+    CCommandChannel& channel;
+    KeyboardLighting& lighting;
+    CKeyboardProfiledata* profile = nullptr;
+    BuiltInEffectList modes;
+    KeyboardKeyMaps maps;
+    KeyboardSettings settings;
+    KeyboardSystemStages stages;
+    std::vector<KeyListEntry> secondKeys;
+    KeyboardEventRouter router;
+    KeyboardFrameStreamer streamer;
+    std::unique_ptr<KeyboardConsumerLink> cableLink;
+    std::unique_ptr<KeyboardConsumerLink> receiverLink;
+};

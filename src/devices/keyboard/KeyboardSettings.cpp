@@ -1,0 +1,131 @@
+#include "devices/keyboard/KeyboardSettings.h"
+
+#include <algorithm>
+
+#include "lighting/BuiltInEffectList.h"
+#include "lighting/LightingModes.h"
+
+namespace KL = KeyboardLayout;
+
+namespace {
+
+// A level byte from the keyboard beyond the program's scale is taken as the top level.
+uint8_t BoundLevel(uint8_t level) {
+    return std::min(level, KL::kMaxLevel);
+}
+
+bool IsHostDriven(int mode) {
+    return mode == KeyboardMode::kAudio || mode == KeyboardMode::kHostColour;
+}
+
+}  // namespace
+
+KeyboardSettingsRead KeyboardSettings::ReadSettings(CCommandChannel& channel,
+                                                    const BuiltInEffectList& modes,
+                                                    const LightingState& current) {
+    channel.SetSyncFlag(false);
+    uint8_t activeProfile = 0;
+    KeyboardSettingsRecord buffer{};
+    if (channel.IsOpen()) {
+        channel.ReadConfig(std::span<uint8_t>(&activeProfile, 1), 0);
+        channel.ReadConfig(buffer, static_cast<uint16_t>(activeProfile * KL::kRecordStride));
+    }
+    buffer[KL::kActiveProfile] = activeProfile;
+    const uint8_t rawMode = buffer[KL::kMode];
+    const int translated = modes.NumberOfCode(rawMode, rawMode);
+    buffer[KL::kMode] = static_cast<uint8_t>(translated);
+
+    KeyboardSettingsRead read;
+    read.activeProfile = activeProfile;
+    LightingState& lighting = read.lighting;
+    lighting = current;
+    lighting.mode = buffer[KL::kMode] == KL::kHostMode ? current.mode : buffer[KL::kMode];
+    lighting.brightness = BoundLevel(buffer[KL::kBrightness]);
+    lighting.speed = static_cast<uint8_t>(KL::kMaxLevel - BoundLevel(buffer[KL::kSpeed]));
+    lighting.direction = buffer[KL::kDirection];
+    lighting.multiColour = buffer[KL::kMultiColour];
+    lighting.red = buffer[KL::kRed];
+    lighting.green = buffer[KL::kGreen];
+    lighting.blue = buffer[KL::kBlue];
+    lighting.customPage = buffer[KL::kCustomPage];
+    lighting.further = (current.further & 0x00FFFFFFu) | (uint32_t{buffer[KL::kFurther]} << 24);
+    buffer[KL::kCleared] = 0;
+    read.wFlag = buffer[KL::kWFlag];
+    read.key6Flag = buffer[KL::kSixKey];
+    read.winLock = buffer[KL::kWinLock];
+
+    std::lock_guard lock(mutex);
+    previousState = deviceState;
+    settingsRecord = buffer;
+    deviceState.profile = activeProfile;
+    deviceState.lighting = lighting;
+    read.modeChanged = lighting.mode != previousState.lighting.mode ||
+                       lighting.mode == KeyboardMode::kCustomColours;
+    return read;
+}
+
+KeyboardSettingsRecord KeyboardSettings::BuildRecord(uint8_t recordByte0,
+                                                     const LightingState& lighting,
+                                                     const KeyboardSystemStages& stages,
+                                                     const BuiltInEffectList& modes) const {
+    KeyboardSettingsRecord record = Record();
+    record[KL::kWFlag] = static_cast<uint8_t>(stages.WFlag);
+    record[KL::kSixKey] = static_cast<uint8_t>(stages.Key6Flag);
+    record[KL::kWinLock] = static_cast<uint8_t>(stages.WinFlag);
+    record[KL::kPollingRate] = static_cast<uint8_t>(stages.PollingRate);
+    record[KL::kMode] = IsHostDriven(lighting.mode)
+                            ? KL::kHostMode
+                            : modes.CodeOfNumber(lighting.mode).value_or(lighting.mode);
+    record[KL::kBrightness] = BoundLevel(lighting.brightness);
+    record[KL::kSpeed] = static_cast<uint8_t>(KL::kMaxLevel - BoundLevel(lighting.speed));
+    record[KL::kDirection] = lighting.direction;
+    record[KL::kMultiColour] = lighting.multiColour;
+    record[KL::kRed] = lighting.red;
+    record[KL::kGreen] = lighting.green;
+    record[KL::kBlue] = lighting.blue;
+    record[KL::kCleared] = 0;
+    record[KL::kFurther] = lighting.FurtherSetting();
+    record[KL::kCustomPage] = static_cast<uint8_t>(lighting.customPage);
+    record[KL::kActiveProfile] = recordByte0;
+    return record;
+}
+
+int KeyboardSettings::WriteSystemSettings(CCommandChannel& channel, int profile,
+                                          uint8_t recordByte0, const LightingState& lighting,
+                                          const KeyboardSystemStages& stages,
+                                          const BuiltInEffectList& modes) {
+    const KeyboardSettingsRecord record = BuildRecord(recordByte0, lighting, stages, modes);
+    if (!channel.IsOpen()) {
+        return kCommandSuccess;
+    }
+    const auto offset = static_cast<uint16_t>(std::clamp(profile, 0, 255) * KL::kRecordStride);
+    channel.BeginTransfer();
+    const int result = channel.WriteConfig(record, offset);
+    channel.EndTransfer();
+    return result;
+}
+
+void KeyboardSettings::SetActiveProfile(uint8_t profile) {
+    std::lock_guard lock(mutex);
+    deviceState.profile = profile;
+}
+
+void KeyboardSettings::SetOnDeviceSetting(uint8_t setting) {
+    std::lock_guard lock(mutex);
+    settingsRecord[KL::kOnDeviceSetting] = setting;
+}
+
+KeyboardSettingsRecord KeyboardSettings::Record() const {
+    std::lock_guard lock(mutex);
+    return settingsRecord;
+}
+
+KeyboardDeviceState KeyboardSettings::DeviceState() const {
+    std::lock_guard lock(mutex);
+    return deviceState;
+}
+
+KeyboardDeviceState KeyboardSettings::PreviousState() const {
+    std::lock_guard lock(mutex);
+    return previousState;
+}

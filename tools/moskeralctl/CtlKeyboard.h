@@ -1,0 +1,28 @@
+#pragma once
+// The keyboard as the keyboard commands of moskeralctl see it: its command channel opened as
+// for every command, and the same device logic the program uses, with its tables and settings
+// read.
+
+#include <memory>
+
+#include "CtlCommand.h"
+#include "devices/keyboard/KeyboardController.h"
+#include "lighting/TickSource.h"
+
+struct CtlKeyboard {
+    CCommandChannel channel;
+    SystemTickSource ticks;
+    KeyboardLighting lighting{ticks};
+    KeyboardController controller{channel, lighting};
+};
+
+// Opens the keyboard, loads the mode numbering, reads its key tables and settings. Without a
+// profile the polling rate is taken from the keyboard, so a write keeps it. kExitOk or the exit
+// status, with the reason written to the error stream.
+int OpenKeyboard(CtlContext& context, CtlKeyboard& keyboard);
+
+// Reads the settings again; the polling rate comes from the keyboard, as there is no profile.
+void RefreshKeyboardSettings(CtlKeyboard& keyboard);
+
+// The mode's name in the mode list ("wave" for "light_mode_wave"), or empty.
+std::string ModeName(const BuiltInEffectList& modes, int mode);

@@ -1,0 +1,142 @@
+// moskeralctl lighting get|set: the keyboard's lighting as its settings record holds it.
+
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <ostream>
+
+#include "CtlCommand.h"
+#include "CtlDeviceChannel.h"
+#include "CtlKeyboard.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: moskeralctl lighting get\n"
+    "       moskeralctl lighting set [--mode NAME|NUMBER] [--colour RRGGBB] [--brightness 0-4]\n"
+    "                                [--speed 0-4] [--direction N]\n";
+
+std::optional<int> Number(const std::string& text, int base, int low, int high) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<int> ModeOf(const BuiltInEffectList& modes, const std::string& text) {
+    if (const auto number = Number(text, 10, 0, 255)) {
+        return number;
+    }
+    for (size_t mode = 0; mode < modes.Names().size(); ++mode) {
+        if (text == modes.Names()[mode] || text == ModeName(modes, static_cast<int>(mode))) {
+            return static_cast<int>(mode);
+        }
+    }
+    return std::nullopt;
+}
+
+void Print(CtlContext& context, CtlKeyboard& keyboard) {
+    const LightingState state = keyboard.lighting.Lighting();
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "%02X%02X%02X", state.red, state.green, state.blue);
+    const std::string name = ModeName(keyboard.controller.ModeNumbers(), state.mode);
+    std::ostream& out = *context.out;
+    if (context.json) {
+        out << "{\n   \"brightness\" : " << int{state.brightness} << ",\n   \"colour\" : \""
+            << colour << "\",\n   \"direction\" : " << int{state.direction}
+            << ",\n   \"mode\" : " << int{state.mode} << ",\n   \"modename\" : \"" << name
+            << "\",\n   \"multicolour\" : " << int{state.multiColour}
+            << ",\n   \"speed\" : " << int{state.speed} << "\n}\n";
+        return;
+    }
+    out << "mode: " << int{state.mode} << (name.empty() ? "" : " (" + name + ")") << '\n'
+        << "colour: " << colour << '\n'
+        << "brightness: " << int{state.brightness} << '\n'
+        << "speed: " << int{state.speed} << '\n'
+        << "direction: " << int{state.direction} << '\n'
+        << "multi-colour: " << int{state.multiColour} << '\n';
+}
+
+// Applies the options to `state`; false (with the usage written) on a bad option.
+bool ApplyOptions(CtlContext& context, const BuiltInEffectList& modes, LightingState& state) {
+    const auto& args = context.args;
+    for (size_t i = 1; i < args.size(); i += 2) {
+        if (i + 1 >= args.size()) {
+            *context.err << "moskeralctl: " << args[i] << " needs a value\n" << kUsage;
+            return false;
+        }
+        const std::string& option = args[i];
+        const std::string& value = args[i + 1];
+        std::optional<int> parsed;
+        if (option == "--mode") {
+            parsed = ModeOf(modes, value);
+            if (parsed) {
+                state.mode = static_cast<uint8_t>(*parsed);
+            }
+        } else if (option == "--colour" || option == "--color") {
+            parsed = value.size() == 6 ? Number(value, 16, 0, 0xFFFFFF) : std::nullopt;
+            if (parsed) {
+                state.red = static_cast<uint8_t>(*parsed >> 16);
+                state.green = static_cast<uint8_t>(*parsed >> 8);
+                state.blue = static_cast<uint8_t>(*parsed);
+            }
+        } else if (option == "--brightness" || option == "--speed") {
+            parsed = Number(value, 10, 0, KeyboardLayout::kMaxLevel);
+            if (parsed) {
+                (option == "--speed" ? state.speed : state.brightness) =
+                    static_cast<uint8_t>(*parsed);
+            }
+        } else if (option == "--direction") {
+            parsed = Number(value, 10, 0, 255);
+            if (parsed) {
+                state.direction = static_cast<uint8_t>(*parsed);
+            }
+        } else {
+            *context.err << "moskeralctl: unknown option " << option << '\n' << kUsage;
+            return false;
+        }
+        if (!parsed) {
+            *context.err << "moskeralctl: bad value for " << option << ": " << value << '\n'
+                         << kUsage;
+            return false;
+        }
+    }
+    return true;
+}
+
+int Lighting(CtlContext& context) {
+    const auto& args = context.args;
+    const bool get = args.size() == 1 && args[0] == "get";
+    const bool set = !args.empty() && args[0] == "set";
+    if (!get && !set) {
+        *context.err << kUsage;
+        return kExitUsage;
+    }
+    CtlKeyboard keyboard;
+    if (const int status = OpenKeyboard(context, keyboard); status != kExitOk) {
+        return status;
+    }
+    if (set) {
+        LightingState state = keyboard.lighting.Lighting();
+        if (!ApplyOptions(context, keyboard.controller.ModeNumbers(), state)) {
+            return kExitUsage;
+        }
+        keyboard.lighting.ApplyLighting(state);
+        if (const int result = keyboard.controller.WriteSystemSettings();
+            result != kCommandSuccess) {
+            return ReportDeviceError(context, "WriteSystemSettings", result);
+        }
+        RefreshKeyboardSettings(keyboard);
+    }
+    Print(context, keyboard);
+    return kExitOk;
+}
+
+CtlCommandRegistration reg("lighting",
+                           "get|set [--mode NAME|NUMBER] [--colour RRGGBB] [--brightness 0-4] "
+                           "[--speed 0-4] [--direction N]  the keyboard's lighting",
+                           Lighting);
+
+}  // namespace
