@@ -1,0 +1,194 @@
+// The settings record read from and written to the simulated keyboard.
+
+#include <json/json.h>
+
+#include "SimKeyboardFixture.h"
+#include "devices/keyboard/KeyboardSettings.h"
+#include "lighting/BuiltInEffectList.h"
+#include "lighting/LightingModes.h"
+#include "platform/JsonFile.h"
+
+namespace {
+
+using namespace KeyboardTest;
+namespace KL = KeyboardLayout;
+
+constexpr uint8_t kWriteConfig = 0x06;
+
+class KeyboardSettingsTest : public SimKeyboardFixture {
+protected:
+    void EditActiveRecord(const std::function<void(std::span<uint8_t, 34>)>& edit) {
+        keyboard.EditMemory([&](SimKeyboardMemory& memory) { edit(memory.Record(0)); });
+    }
+    // A copy of profile 0's record as the keyboard holds it now.
+    KeyboardSettingsRecord StoredRecord() const {
+        SimKeyboardMemory memory = keyboard.Memory();
+        KeyboardSettingsRecord record{};
+        std::copy_n(memory.Record(0).begin(), record.size(), record.begin());
+        return record;
+    }
+};
+
+TEST_F(KeyboardSettingsTest, AHostModeByteLeavesTheProgramsModeInPlace) {
+    OpenPath(SimPath::Cable);
+    LightingState current;
+    current.mode = KeyboardMode::kHostColour;
+    lighting.ApplyLighting(current);
+    EditActiveRecord([](auto record) {
+        record[KL::kMode] = KL::kHostMode;
+        record[KL::kBrightness] = 2;
+        record[KL::kRed] = 0x12;
+    });
+    controller.ReadSettings();
+    const LightingState now = lighting.Lighting();
+    EXPECT_EQ(now.mode, KeyboardMode::kHostColour);
+    EXPECT_EQ(now.brightness, 2);
+    EXPECT_EQ(now.red, 0x12);
+    EXPECT_EQ(controller.Settings().DeviceState().lighting.mode, KeyboardMode::kHostColour);
+}
+
+TEST_F(KeyboardSettingsTest, ReadingTranslatesTheKeyboardsModeNumbersAndClearsTheSyncFlag) {
+    ASSERT_TRUE(keyboard.Plug(SimPath::Cable));
+    ASSERT_TRUE(channel.OpenPath(kCablePath, kLinkWired));
+    BuiltInEffectList modes;
+    ASSERT_TRUE(modes.Load(JsonFile::ParseJson(R"({"DefaultLightName": [[
+        {"value": 0}, {"value": 9}, {"value": 4}]]})"),
+                           0));
+    EditActiveRecord([](auto record) {
+        record[KL::kMode] = 4;
+        record[KL::kSpeed] = 1;
+        record[30] = 0x5A;
+    });
+    channel.SetSyncFlag(true);
+    KeyboardSettings settings;
+    const KeyboardSettingsRead read = settings.ReadSettings(channel, modes, LightingState{});
+    EXPECT_FALSE(channel.SyncFlag());
+    EXPECT_EQ(read.lighting.mode, 2);
+    EXPECT_EQ(read.lighting.speed, 3);
+    EXPECT_TRUE(read.modeChanged);
+
+    // Written back: the keyboard's numbering, the program's values, unknown bytes untouched.
+    LightingState lights = read.lighting;
+    lights.mode = 1;
+    const size_t from = RequestCount();
+    ASSERT_EQ(settings.WriteSystemSettings(channel, 0, 0, lights, {}, modes), kCommandSuccess);
+    const auto record = StoredRecord();
+    EXPECT_EQ(record[KL::kMode], 9);
+    EXPECT_EQ(record[30], 0x5A);
+    EXPECT_EQ(SentSince(from, 0x01).size(), 1u);
+    EXPECT_EQ(SentSince(from, 0x02).size(), 1u);
+}
+
+TEST_F(KeyboardSettingsTest, HostDrivenModesAreWrittenAsTheHostModeByte) {
+    OpenPath(SimPath::Cable);
+    for (const int mode : {KeyboardMode::kAudio, KeyboardMode::kHostColour}) {
+        LightingState state;
+        state.mode = static_cast<uint8_t>(mode);
+        state.speed = 1;
+        lighting.ApplyLighting(state);
+        ASSERT_EQ(controller.WriteSystemSettings(), kCommandSuccess);
+        const auto record = StoredRecord();
+        EXPECT_EQ(record[KL::kMode], KL::kHostMode) << mode;
+        EXPECT_EQ(record[KL::kSpeed], 3) << mode;
+        controller.ReadSettings();
+        EXPECT_EQ(lighting.Lighting().mode, mode);
+    }
+}
+
+TEST_F(KeyboardSettingsTest, SystemFlagsGoToTheirBytesAndComeBackIntoTheProfileValues) {
+    OpenPath(SimPath::Cable);
+    controller.ReadSettings();
+    controller.SetSystemStages(
+        {.Repeat = 7, .RepeatDelay = 2, .Key6Flag = 1, .PollingRate = 2, .WFlag = 1, .WinFlag = 1});
+    ASSERT_EQ(controller.WriteSystemSettings(0, 0), kCommandSuccess);
+    auto record = StoredRecord();
+    EXPECT_EQ(record[KL::kWFlag], 1);
+    EXPECT_EQ(record[KL::kSixKey], 1);
+    EXPECT_EQ(record[KL::kWinLock], 1);
+    EXPECT_EQ(record[KL::kPollingRate], 2);
+    EXPECT_EQ(record[KL::kCleared], 0);
+
+    EditActiveRecord([](auto bytes) {
+        bytes[KL::kWinLock] = 0;
+        bytes[KL::kSixKey] = 0;
+        bytes[KL::kPollingRate] = 0;
+    });
+    controller.ReadSettings();
+    const KeyboardSystemStages stages = controller.SystemStages();
+    EXPECT_EQ(stages.WinFlag, 0);
+    EXPECT_EQ(stages.Key6Flag, 0);
+    EXPECT_EQ(stages.WFlag, 1);
+    // Repeat settings and the polling rate are the profile's, not the keyboard's.
+    EXPECT_EQ(stages.PollingRate, 2);
+    EXPECT_EQ(stages.Repeat, 7);
+}
+
+struct PollingCase {
+    SimPath path;
+    std::vector<std::pair<int, int>> chunks;  // length, offset
+};
+
+class PollingWriteTest : public KeyboardSettingsTest,
+                         public ::testing::WithParamInterface<PollingCase> {};
+
+TEST_P(PollingWriteTest, APollingRateWriteSendsTheWholeRecordAtOffsetZero) {
+    OpenPath(GetParam().path);
+    controller.ReadSettings();
+    KeyboardSystemStages stages = controller.SystemStages();
+    stages.PollingRate = 1;
+    controller.SetSystemStages(stages);
+    const size_t from = RequestCount();
+    ASSERT_EQ(controller.WriteSystemSettings(0, 0), kCommandSuccess);
+    const auto writes = SentSince(from, kWriteConfig);
+    ASSERT_EQ(writes.size(), GetParam().chunks.size());
+    for (size_t i = 0; i < writes.size(); ++i) {
+        EXPECT_EQ(writes[i][4], GetParam().chunks[i].first);
+        EXPECT_EQ(writes[i][5] | (writes[i][6] << 8), GetParam().chunks[i].second);
+    }
+    EXPECT_EQ(StoredRecord()[KL::kPollingRate], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PollingWriteTest,
+                         ::testing::Values(PollingCase{SimPath::Cable, {{34, 0}}},
+                                           PollingCase{SimPath::Receiver, {{24, 0}, {10, 24}}}));
+
+TEST_F(KeyboardSettingsTest, HostileRecordBytesAreBoundedToTheProgramsScales) {
+    OpenPath(SimPath::Cable);
+    EditActiveRecord([](auto record) {
+        record[KL::kBrightness] = 0xC8;
+        record[KL::kSpeed] = 0xC8;
+        record[KL::kCustomPage] = 0xFF;
+    });
+    controller.ReadSettings();
+    const LightingState state = lighting.Lighting();
+    EXPECT_EQ(state.brightness, KL::kMaxLevel);
+    EXPECT_EQ(state.speed, 0);
+    LightingState wild = state;
+    wild.brightness = 9;
+    wild.speed = 9;
+    lighting.ApplyLighting(wild);
+    ASSERT_EQ(controller.WriteSystemSettings(), kCommandSuccess);
+    EXPECT_EQ(StoredRecord()[KL::kBrightness], KL::kMaxLevel);
+    EXPECT_EQ(StoredRecord()[KL::kSpeed], 0);
+}
+
+TEST_F(KeyboardSettingsTest, AnActiveProfileBeyondTheKeyboardsRecordsReadsZeros) {
+    OpenPath(SimPath::Cable);
+    keyboard.EditMemory([](SimKeyboardMemory& memory) { memory.config[0] = 0xF0; });
+    EXPECT_EQ(controller.ReadSettings(), 0xF0);
+    EXPECT_EQ(lighting.Lighting().red, 0);
+}
+
+TEST_F(KeyboardSettingsTest, AClosedChannelReadsZerosAndWritesNothing) {
+    KeyboardSettings settings;
+    BuiltInEffectList modes;
+    LightingState current;
+    current.mode = 5;
+    const KeyboardSettingsRead read = settings.ReadSettings(channel, modes, current);
+    EXPECT_EQ(read.activeProfile, 0);
+    EXPECT_EQ(read.lighting.mode, 0);
+    EXPECT_EQ(settings.WriteSystemSettings(channel, 0, 0, current, {}, modes), kCommandSuccess);
+    EXPECT_TRUE(keyboard.Requests().empty());
+}
+
+}  // namespace
