@@ -81,6 +81,16 @@ int KeyboardController::ReadSettings() {
     return read.activeProfile;
 }
 
+int KeyboardController::OnReconnected(const std::function<void()>& reloadProfile) {
+    if (router.ProfileChangePending()) {
+        if (reloadProfile) {
+            reloadProfile();
+        }
+        router.TakeProfileChange();
+    }
+    return ReadSettings();
+}
+
 void KeyboardController::StoreInProfile(const LightingState& state) {
     profile->SetLightInfo(ToLightInfo(state, profile->GetLightInfo()));
 }

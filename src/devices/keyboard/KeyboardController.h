@@ -5,6 +5,7 @@
 // Qt device object owns one and delegates to it; moskeralctl and the tests use it directly.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -79,8 +80,11 @@ public:
     bool OpenConsumerInterface(const std::string& path, int linkType);
     void CloseConsumerInterface(int linkType);
     bool ConsumerInterfaceOpen(int linkType) const;
-    // OnReconnected: true (clearing it) when the keyboard switched profile since; the caller
-    // then reloads the profile before ReadSettings.
+    // After the keyboard reported a change: when it switched profile, `reloadProfile` runs
+    // first (profile list, profile, key list); then the settings are read. Returns the active
+    // profile number.
+    int OnReconnected(const std::function<void()>& reloadProfile);
+    // True (clearing it) when the keyboard switched profile since the last reconnection.
     bool TakeProfileChange() { return router.TakeProfileChange(); }
     KeyboardEventRouter& Events() { return router; }
 

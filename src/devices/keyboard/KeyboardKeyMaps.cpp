@@ -45,6 +45,7 @@ void KeyboardKeyMaps::BuildKeyMaps() {
     const std::vector<uint8_t> map =
         BuildKeyPositionMap(std::span<const uint8_t>(keyTable.data(), slots * 3), slots,
                             KeyboardFactoryFunctions(), kNone);
+    std::lock_guard lock(slotMutex);
     slotOfPosition.fill(kNone);
     ledOfPosition.fill(kNone);
     for (size_t position = 0; position < slotOfPosition.size() && position < map.size();
@@ -65,6 +66,7 @@ std::optional<int> KeyboardKeyMaps::PositionOfSlot(int slot) const {
     if (slot < 0 || slot >= kNone) {
         return std::nullopt;
     }
+    std::lock_guard lock(slotMutex);
     const auto found = std::find(slotOfPosition.begin(), slotOfPosition.end(), slot);
     if (found == slotOfPosition.end()) {
         return std::nullopt;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 
 #include "keys/KeyPositionTable.h"
@@ -37,7 +38,8 @@ public:
     size_t SlotCount() const;
     const PositionMap& SlotOfPosition() const { return slotOfPosition; }
     const PositionMap& LedOfPosition() const { return ledOfPosition; }
-    // The key position whose slot is `slot`, if any.
+    // The key position whose slot is `slot`, if any. Safe on a synchronisation thread while
+    // the maps are rebuilt; the other accessors belong to the thread that reads the tables.
     std::optional<int> PositionOfSlot(int slot) const;
 
     // Tests and tools that already hold the tables.
@@ -49,6 +51,7 @@ private:
     std::array<uint8_t, CCommandChannel::kDeviceInfoSize> deviceInfo{};
     std::array<uint8_t, CCommandChannel::kMaxKeyTableSize> keyTable{};
     std::array<uint8_t, CCommandChannel::kMaxKeyTableSize> keyAttributes{};
+    mutable std::mutex slotMutex;  // guards slotOfPosition against PositionOfSlot
     PositionMap slotOfPosition{};
     PositionMap ledOfPosition{};
 };

@@ -2,11 +2,13 @@
 
 #include <json/json.h>
 
+#include "../../support/TempFolder.h"
 #include "SimKeyboardFixture.h"
 #include "devices/keyboard/KeyboardSettings.h"
 #include "lighting/BuiltInEffectList.h"
 #include "lighting/LightingModes.h"
 #include "platform/JsonFile.h"
+#include "profiles/CKeyboardProfiledata.h"
 
 namespace {
 
@@ -177,6 +179,47 @@ TEST_F(KeyboardSettingsTest, AnActiveProfileBeyondTheKeyboardsRecordsReadsZeros)
     keyboard.EditMemory([](SimKeyboardMemory& memory) { memory.config[0] = 0xF0; });
     EXPECT_EQ(controller.ReadSettings(), 0xF0);
     EXPECT_EQ(lighting.Lighting().red, 0);
+}
+
+TEST_F(KeyboardSettingsTest, SettingsReadGoIntoTheProfileFileWhichTheStoredUploadsUse) {
+    TempFolder folder;
+    const auto file = folder.path() / "profile.Json";
+    std::filesystem::copy_file(MOSKERAL_TEST_FIXTURES "/profiles/keyboard_profile.Json", file);
+    CKeyboardProfiledata profile;
+    profile.SetDefaultProfilePath(MOSKERAL_TEST_FIXTURES "/profiles/keyboard_default.Json");
+    profile.LoadSection(file);
+    profile.SetProfilePath(file);
+    KeyboardSystemStages stages = profile.GetSystemStages();
+    stages.PollingRate = 2;
+    profile.SetSystemStages(stages);
+    OpenPath(SimPath::Cable);
+    controller.SetProfile(&profile);
+    EditActiveRecord([](auto record) {
+        record[KL::kMode] = 5;
+        record[KL::kWinLock] = 1;
+        record[KL::kPollingRate] = 0;
+        record[KL::kBlue] = 0x77;
+    });
+    controller.ReadSettings();
+
+    CKeyboardProfiledata reread;
+    reread.SetDefaultProfilePath(MOSKERAL_TEST_FIXTURES "/profiles/keyboard_default.Json");
+    reread.LoadSection(file);
+    EXPECT_EQ(reread.GetLightInfo().SelectItem, 5);
+    EXPECT_EQ(reread.GetLightInfo().Blue, 0x77);
+    EXPECT_EQ(reread.GetSystemStages().WinFlag, 1);
+    EXPECT_EQ(reread.GetSystemStages().PollingRate, 2);
+
+    ASSERT_EQ(controller.ReadKeyTables(), kCommandSuccess);
+    std::vector<KeyListEntry> keys = profile.GetKeyList();
+    ASSERT_GT(keys.size(), 1u);
+    keys[1].assignment = {kFunctionConsumer, 0x00, 0xE2};
+    profile.SetKeyList(keys);
+    ASSERT_EQ(controller.UploadStoredKeyTable(0).result, kCommandSuccess);
+    const SimKeyboardMemory memory = keyboard.Memory();
+    const int slot = SimKeyboardMemory::FactorySlotOf(1);
+    EXPECT_EQ(memory.keyTable[3 * slot], kFunctionConsumer);
+    EXPECT_EQ(memory.keyTable[3 * slot + 2], 0xE2);
 }
 
 TEST_F(KeyboardSettingsTest, AClosedChannelReadsZerosAndWritesNothing) {

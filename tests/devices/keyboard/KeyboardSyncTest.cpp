@@ -60,10 +60,16 @@ TEST_F(KeyboardSyncTest, KeyPressesAndProfileSwitchesArriveFromTheCableThread) {
         EXPECT_EQ(link, KeyboardController::kCableLink);
     }
     EXPECT_EQ(controller.Settings().DeviceState().profile, 2);
-    // OnReconnected: the profile is reloaded first, then the settings of the new profile read.
-    EXPECT_TRUE(controller.TakeProfileChange());
-    EXPECT_EQ(controller.ReadSettings(), 2);
+    // The profile is reloaded first, then the settings of the new profile read.
+    int reloads = 0;
+    EXPECT_EQ(controller.OnReconnected([&] {
+        ++reloads;
+        EXPECT_EQ(lighting.Lighting().green, 0x00);
+    }),
+              2);
+    EXPECT_EQ(reloads, 1);
     EXPECT_EQ(lighting.Lighting().green, 0x80);
+    EXPECT_FALSE(controller.TakeProfileChange());
 }
 
 TEST_F(KeyboardSyncTest, TheReceiverThreadCarriesEventsWhileTheCableIsAway) {
@@ -75,8 +81,9 @@ TEST_F(KeyboardSyncTest, TheReceiverThreadCarriesEventsWhileTheCableIsAway) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].first, KeyboardController::kReceiverLink);
     EXPECT_EQ(events[0].second.kind, Kind::SettingsChanged);
-    EXPECT_FALSE(controller.TakeProfileChange());
-    controller.ReadSettings();
+    int reloads = 0;
+    controller.OnReconnected([&] { ++reloads; });
+    EXPECT_EQ(reloads, 0);
     EXPECT_EQ(lighting.Lighting().mode, 3);
 }
 
