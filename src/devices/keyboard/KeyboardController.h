@@ -39,6 +39,7 @@ public:
     // Where settings read from the keyboard are stored, and system settings come from. Without
     // one, they are held here only.
     void SetProfile(CKeyboardProfiledata* profile);
+    // The sink must stay alive until both consumer interfaces are closed.
     void SetEventSink(IKeyboardEventSink* sink) { router.SetSink(sink); }
 
     int ReadKeyTables() { return maps.ReadKeyTables(channel); }

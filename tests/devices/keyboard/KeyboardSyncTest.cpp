@@ -39,6 +39,11 @@ private:
 class KeyboardSyncTest : public SimKeyboardFixture {
 protected:
     KeyboardSyncTest() { controller.SetEventSink(&sink); }
+    // The sink goes before the controller: no thread may still be handing it an event.
+    ~KeyboardSyncTest() override {
+        controller.CloseConsumerInterface(KeyboardController::kCableLink);
+        controller.CloseConsumerInterface(KeyboardController::kReceiverLink);
+    }
     WaitingSink sink;
 };
 
