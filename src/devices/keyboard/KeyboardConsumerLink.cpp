@@ -51,6 +51,7 @@ void KeyboardConsumerLink::StopThread() {
     idle.notify_all();
     thread.join();
     thread = std::jthread();
+    DebugLog::Write("线程退出：：对象处于激发状态");
 }
 
 void KeyboardConsumerLink::Run(std::stop_token stop) {

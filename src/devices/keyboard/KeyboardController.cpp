@@ -173,6 +173,34 @@ int KeyboardController::LoadAndWriteCustomColours(const std::vector<KeyColor>& c
                                         FrameScaling::ByBrightness);
 }
 
+bool KeyboardController::PaintCustomKey(int position, bool storeAndWrite) {
+    const LightingState state = lighting.Lighting();
+    if (state.mode != KeyboardMode::kCustomColours || position < 0 ||
+        position >= kKeyboardLightCount) {
+        return false;
+    }
+    LightValue light = lighting.CopyFrame()[static_cast<size_t>(position)];
+    light.red = state.red;
+    light.green = state.green;
+    light.blue = state.blue;
+    lighting.SetLightValue(position, light);
+    if (!storeAndWrite) {
+        return true;
+    }
+    const KeyboardFrame frame = lighting.CopyFrame();
+    if (profile != nullptr) {
+        std::vector<KeyColor> colours;
+        colours.reserve(frame.size());
+        for (const LightValue& value : frame) {
+            colours.push_back({value.red, value.green, value.blue, 0});
+        }
+        profile->SetCustomLightColors(colours, state.customPage);
+        profile->Save();
+    }
+    KeyboardCustomColours::Write(channel, maps, state.customPage, frame, FrameScaling::ColoursOnly);
+    return true;
+}
+
 void KeyboardController::PresentFrame() {
     if (!IsHostDriven(lighting.Lighting().mode)) {
         return;

@@ -73,6 +73,10 @@ public:
     int ReadCustomColours();
     int WriteCustomColours();
     int LoadAndWriteCustomColours(const std::vector<KeyColor>& colours);
+    // Mode 19: the key position takes the lighting's single colour. With `storeAndWrite` (the
+    // lighting control has a custom slot selected) the page's colours go into the profile, the
+    // profile is saved and the page written. False when nothing was painted.
+    bool PaintCustomKey(int position, bool storeAndWrite);
 
     // The frame timer's output: in the host-driven modes the current frame goes to the streamer.
     void PresentFrame();

@@ -166,6 +166,28 @@ TEST_F(KeyboardLightingOutputTest, CustomColoursComeFromTheKeyboardsPage) {
     EXPECT_EQ(scaled, lighting.CopyFrame()[0].brightness * 0xFF / 256);
 }
 
+TEST_F(KeyboardLightingOutputTest, PaintingAKeyTakesTheSingleColourInCustomModeOnly) {
+    OpenPath(SimPath::Cable);
+    ASSERT_EQ(controller.ReadKeyTables(), kCommandSuccess);
+    LightingState state = lighting.Lighting();
+    state.mode = 1;
+    state.red = 0x5A;
+    lighting.ApplyLighting(state);
+    EXPECT_FALSE(controller.PaintCustomKey(0, true));
+    state.mode = KeyboardMode::kCustomColours;
+    state.customPage = 1;
+    lighting.ApplyLighting(state);
+    EXPECT_FALSE(controller.PaintCustomKey(kKeyboardLightCount, true));
+    EXPECT_FALSE(controller.PaintCustomKey(-1, true));
+    ASSERT_TRUE(controller.PaintCustomKey(0, false));
+    EXPECT_EQ(lighting.CopyFrame()[0].red, 0x5A);
+    const uint8_t escapeLight = controller.Maps().LedOfPosition()[0];
+    const size_t byte = SimKeyboardMemory::kPageSize + 3 * escapeLight;
+    EXPECT_EQ(keyboard.Memory().colourPages[byte], 0);
+    ASSERT_TRUE(controller.PaintCustomKey(0, true));
+    EXPECT_EQ(keyboard.Memory().colourPages[byte], 0x5A);
+}
+
 TEST_F(KeyboardLightingOutputTest, APageBeyondTheOffsetRangeIsNeverRequested) {
     OpenPath(SimPath::Cable);
     ASSERT_EQ(controller.ReadKeyTables(), kCommandSuccess);
