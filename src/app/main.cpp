@@ -25,6 +25,7 @@
 #include "ui/CDeviceOptionUI.h"
 #include "ui/CMainWnd.h"
 #include "ui/CMpDevicePowerUI.h"
+#include "ui/DeviceControls.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ void SetUpResources() {
                           [] { return new CMpDevicePowerUI(); });
     factory.RegistControl(QStringLiteral("COstrevanUSBDevice"),
                           [] { return new COstrevanUSBDevice(); });
+    RegisterDeviceControls();
 }
 
 }  // namespace

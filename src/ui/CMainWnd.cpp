@@ -18,6 +18,7 @@
 #include "ui/CDeviceOptionUI.h"
 #include "ui/CMpDevicePowerUI.h"
 #include "ui/DeviceClockAdapter.h"
+#include "ui/DeviceControls.h"
 
 using dui::CControlUI;
 using dui::CTabLayoutUI;
@@ -588,6 +589,10 @@ void CMainWnd::PausePowerQueries(bool paused) {
 
 CControlUI* CMainWnd::CreateControl(const QString& className) {
     // Only the tags whose classes exist; anything else is left out of the layout.
+    if (CControlUI* control = CreateDeviceControl(className)) {
+        return control;
+    }
+    // The keyboard family's own class is not there yet: its page runs on the base class.
     if (className.compare(QLatin1String("OstrevanKeyboardDevice"), Qt::CaseInsensitive) == 0) {
         return new COstrevanUSBDevice();
     }
