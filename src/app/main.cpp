@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
 
     const unsigned productMessage = CMainWnd::ProductMessage();
     DebugLog::Write("软件标示：" + std::to_string(productMessage));
-    SingleInstance instance(QString::fromLatin1(mainwnd::kProductMessageName));
+    SingleInstance instance(QString::fromLatin1(kProductMessageName));
     if (!instance.Acquire()) {
         if (!instance.SendToPrimary(QStringLiteral("ProductMessage"), 0, 1)) {
             DebugLog::Write("the running instance did not take the message");
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
                 window->PostMessage(productMessage, wParam, lParam);
             }
         });
-    if (!window->Create(nullptr, QString::fromLatin1(mainwnd::kProductMessageName))) {
+    if (!window->Create(nullptr, QString::fromLatin1(kProductMessageName))) {
         std::cerr << "dravun-moskeral: the main window's layout did not build: "
                   << window->GetLastError().toStdString() << '\n';
         return kExitBrokenInstall;

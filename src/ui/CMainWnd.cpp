@@ -6,9 +6,14 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <condition_variable>
+#include <mutex>
+
 #include "dui/CButtonUI.h"
 #include "dui/CMenuWnd.h"
 #include "dui/CResourceManager.h"
+#include "hid/DefaultHidBackend.h"
+#include "hid/DeviceGrabThread.h"
 #include "platform/DataFolders.h"
 #include "platform/DebugLog.h"
 #include "platform/JsonFile.h"
@@ -18,6 +23,7 @@
 #include "ui/CDeviceOptionUI.h"
 #include "ui/CMpDevicePowerUI.h"
 #include "ui/DeviceClockAdapter.h"
+#include "ui/DeviceConnector.h"
 #include "ui/DeviceControls.h"
 
 using dui::CControlUI;
@@ -62,11 +68,14 @@ int CMainWnd::DpiForMonitor(QSize monitor) {
 }
 
 UINT CMainWnd::ProductMessage() {
-    static const UINT number = RegisterWindowMessage(mainwnd::kProductMessageName);
+    static const UINT number = RegisterWindowMessage(kProductMessageName);
     return number;
 }
 
-CMainWnd::CMainWnd() = default;
+CMainWnd::CMainWnd()
+    : m_backend(&DefaultHidBackend()),
+      m_connector(std::make_unique<DeviceConnector>(*this, m_deviceList)),
+      m_grabSink(GetMessageQueue()) {}
 
 CMainWnd::~CMainWnd() {
     m_exiting = true;
@@ -82,20 +91,25 @@ void CMainWnd::InitWindow() {
     }
     const QIcon icon(dui::CPaintManagerUI::GetResourcePath() + QStringLiteral("common/logo.png"));
     SetIcon(icon);
-    m_tray.CreateTrayIcon(this, icon, QString::fromLatin1(mainwnd::kProductMessageName),
-                          mainwnd::kMsgTray);
+    m_tray.CreateTrayIcon(this, icon, QString::fromLatin1(kProductMessageName), mainwnd::kMsgTray);
+}
+
+void CMainWnd::RunGrabThread(std::stop_token stop) {
+    // The scan runs on the grab thread's own thread; this slot owns its lifetime, so stopping
+    // the slot stops the scan.
+    DeviceGrabThread grab(m_deviceList, m_grabSink, *m_backend);
+    grab.Start();
+    std::mutex lock;
+    std::condition_variable_any stopped;
+    std::unique_lock guard(lock);
+    stopped.wait(guard, stop, [] { return false; });
+    grab.Stop();
 }
 
 void CMainWnd::SetWorker(std::size_t slot, WorkerSlots::Body body) {
     if (slot < m_pendingWorkers.size()) {
         m_pendingWorkers[slot] = std::move(body);
     }
-}
-
-void CMainWnd::SetDeviceListHandlers(std::function<void(int)> arrived,
-                                     std::function<void(int)> lost) {
-    m_onArrived = std::move(arrived);
-    m_onLost = std::move(lost);
 }
 
 void CMainWnd::LoadLanguageChoice() {
@@ -122,8 +136,6 @@ void CMainWnd::LoadLanguageChoice() {
 
 void CMainWnd::OnWindowInit() {
     LoadLanguageChoice();
-    const auto& table = UsbDeviceTable();
-    m_deviceList.assign(table.begin(), table.end());
     const auto& options = DeviceOptionTable();
     // Every family but the headset gets its item and page now; the headset's on arrival.
     for (std::size_t row = 0; row + 1 < options.size(); ++row) {
@@ -132,12 +144,16 @@ void CMainWnd::OnWindowInit() {
             static_cast<uint16_t>(option.deviceKind), static_cast<uint16_t>(option.interfaceRole),
             static_cast<uint16_t>(option.vid), static_cast<uint16_t>(option.pid));
         if (tableRow >= 0) {
-            CreateFamilyDevice(m_deviceList[static_cast<std::size_t>(tableRow)],
-                               static_cast<int>(row));
+            CreateFamilyDevice(m_deviceList.Entry(tableRow), static_cast<int>(row));
         }
     }
     UpdateNoDeviceLink();
     ShowWindow(false);
+    if (!m_pendingWorkers[mainwnd::kSlotGrab]) {
+        m_pendingWorkers[mainwnd::kSlotGrab] = [this](std::stop_token stop) {
+            RunGrabThread(stop);
+        };
+    }
     for (std::size_t slot = 0; slot < m_pendingWorkers.size(); ++slot) {
         if (m_pendingWorkers[slot]) {
             m_workers.Start(slot, std::move(m_pendingWorkers[slot]));
@@ -550,22 +566,18 @@ LRESULT CMainWnd::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam
         case dui::WM_MENUCLICK:
             OnMenuCommand(wParam);
             return 0;
-        case mainwnd::kMsgDeviceArrived:
-            if (m_onArrived) {
-                m_onArrived(static_cast<int>(wParam));
-            }
+        case kDeviceArrivedMessage:
+            m_connector->OnDeviceArrived(static_cast<int>(wParam));
             return 0;
-        case mainwnd::kMsgDeviceLost:
-            if (m_onLost) {
-                m_onLost(static_cast<int>(wParam));
-            }
+        case kDeviceLostMessage:
+            m_connector->OnDeviceLost(static_cast<int>(wParam));
             return 0;
         case mainwnd::kMsgClearUpdateBadge:
             if (m_buttons[kSet] != nullptr) {
                 m_buttons[kSet]->SetForeImage(QString());
             }
             return 0;
-        case mainwnd::kMsgDeviceReachable:
+        case kDeviceReachableMessage:
             OnReachable(static_cast<int>(wParam), lParam != 0);
             return 0;
         default:
@@ -732,7 +744,7 @@ void CMainWnd::StartLinkWatch(COstrevanUSBDevice* device, int delayMs) {
 }
 
 void CMainWnd::SendReachable(int familyIndex, int reachable) {
-    SendMessage(mainwnd::kMsgDeviceReachable, static_cast<WPARAM>(familyIndex), reachable);
+    SendMessage(kDeviceReachableMessage, static_cast<WPARAM>(familyIndex), reachable);
 }
 
 void CMainWnd::RefreshDeviceDisplay() {

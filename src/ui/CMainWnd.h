@@ -7,28 +7,28 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "dui/CTrayIcon.h"
 #include "dui/WindowImplBase.h"
+#include "hid/DeviceList.h"
+#include "hid/HidBackend.h"
 #include "hid/UsbDeviceTables.h"
 #include "platform/WorkerSlots.h"
+#include "ui/DeviceGrabSink.h"
 #include "ui/IDeviceHost.h"
 
 class CDeviceOptionUI;
+class DeviceConnector;
 
 namespace mainwnd {
-// Private messages.
-constexpr dui::UINT kMsgDeviceArrived = 3090;
-constexpr dui::UINT kMsgDeviceLost = 3091;
+// Private messages besides discovery's (3090, 3091, 3331).
 constexpr dui::UINT kMsgClearUpdateBadge = 3094;
-constexpr dui::UINT kMsgDeviceReachable = 3331;
 constexpr dui::UINT kMsgTray = dui::WM_USER + 1;
 // Worker slots with a fixed owner.
 constexpr std::size_t kSlotGrab = 0;
-// The name every start registers for "bring the running window to the front".
-constexpr const char* kProductMessageName = "DRAVUN MOSKERAL Device";
 // The messages exchanged with other programs, registered at start-up in this order: settings
 // forward, light status, light control, report request, audio process.
 constexpr std::array<const char*, 5> kInterProcessMessages{
@@ -57,12 +57,14 @@ public:
                                 bool& handled) override;
     dui::CControlUI* CreateControl(const QString& className) override;
 
-    // A thread the window starts in `slot` when its layout is up ("windowinit"). Before then.
+    // Where the grab thread looks for devices; before Create. Default: hidraw and the
+    // simulated products.
+    void SetHidBackend(IHidBackend& backend) { m_backend = &backend; }
+    // A thread the window starts in `slot` when its layout is up ("windowinit"), in place of
+    // the slot's own (slot 0: the grab thread). Before Create.
     void SetWorker(std::size_t slot, WorkerSlots::Body body);
     WorkerSlots& Workers() { return m_workers; }
-    // Handlers of the grab thread's 3090 and 3091, given the device-list index.
-    void SetDeviceListHandlers(std::function<void(int)> arrived, std::function<void(int)> lost);
-    std::vector<UsbDeviceEntry>& DeviceList() { return m_deviceList; }
+    DeviceList& GetDeviceList() { return m_deviceList; }
     // Called once the window has stopped everything it ran, to end the program.
     void SetOnExit(std::function<void()> onExit) { m_onExit = std::move(onExit); }
     // The tray menu's "exit": hides, stops every worker slot, closes the window.
@@ -116,6 +118,7 @@ private:
     void PausePowerQueries(bool paused);
     void LoadLanguageChoice();
     void FlashTopmost();
+    void RunGrabThread(std::stop_token stop);
     void SetDeviceFunctionPage(COstrevanUSBDevice* device, int tab);
     // The selector item of the device of a device option table row, or -1.
     int ItemIndexOfFamily(int familyIndex) const;
@@ -124,12 +127,13 @@ private:
     WorkerSlots m_workers;
     std::array<WorkerSlots::Body, WorkerSlots::kSlotCount> m_pendingWorkers;
     dui::CTrayIcon m_tray;
-    std::vector<UsbDeviceEntry> m_deviceList;
+    IHidBackend* m_backend;
+    DeviceList m_deviceList;
+    std::unique_ptr<DeviceConnector> m_connector;
+    DeviceGrabSink m_grabSink;
     // Device objects per family: mice, keyboards, mouse pads, headsets, and one kept empty.
     std::array<std::vector<COstrevanUSBDevice*>, 5> m_families;
     int m_selectedItem = -1;
-    std::function<void(int)> m_onArrived;
-    std::function<void(int)> m_onLost;
     std::function<void()> m_onExit;
     int m_lightControl = 1;
     int m_active = 0;
