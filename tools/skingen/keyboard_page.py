@@ -33,7 +33,7 @@ KEYS = (
     + run(0, 2, [(1 + i, "F%d" % (1 + i)) for i in range(4)])
     + run(0, 6.5, [(5 + i, "F%d" % (5 + i)) for i in range(4)])
     + run(0, 11, [(9 + i, "F%d" % (9 + i)) for i in range(4)])
-    + run(0, 15.25, [(13, "PrtSc"), (14, "ScrLk"), (15, "Pause")])
+    + run(0, 15.25, [(13, "Prt"), (14, "Scr"), (15, "Pau")])
     + run(0, 18.5, [(16, "\u263C"), (17, "\u25D0")])
     # Number row.
     + run(1, 0, [(21, "`")] + [(22 + i, str((i + 1) % 10)) for i in range(10)]
@@ -81,7 +81,7 @@ def buttons():
         y1 = round((ROW_Y[row] + height) * UNIT) - 2
         lines.append('            <DeviceKeyButton name="light_%d" float="true" pos="%d,%d,%d,%d" '
                      'mouse="false"/>' % (pos, x0, y0, x1, y1))
-        font = "8" if len(label) > 3 else "7"
+        font = "9" if len(label) > 3 else "7"
         lines.append('            <DeviceKeyButton name="key_%d" float="true" pos="%d,%d,%d,%d" '
                      'text=%s font="%s" textcolor="#FFC9CED6" hottextcolor="#FFFFFFFF"/>'
                      % (pos, x0 + RIM, y0 + RIM, x1 - RIM, y1 - RIM, quoteattr(label), font))
