@@ -66,7 +66,10 @@ QString CResourceManager::GetXmlPath(const QString& id) const {
 bool CResourceManager::LoadLanguage(const QString& file) {
     std::map<QString, QString> texts;
     const bool ok = ReadEntries(file, QStringLiteral("Text"), [&](const QXmlStreamAttributes& a) {
-        texts[a.value("id").toString()] = a.value("value").toString();
+        // The shipped language files name the key "key"; "id" is the older spelling.
+        const QString key = a.hasAttribute(QStringLiteral("key")) ? a.value("key").toString()
+                                                                  : a.value("id").toString();
+        texts[key] = a.value("value").toString();
     });
     m_texts = ok ? std::move(texts) : std::map<QString, QString>{};
     return ok;

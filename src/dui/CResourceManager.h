@@ -4,7 +4,7 @@
 // every control with resource text shows the text of its key.
 //
 // res.xml:       <Res><Xml id="XML_MAIN" path="main.xml"/></Res>
-// language file: <Language><Text id="message_text_2" value="..."/></Language>
+// language file: <Language><Text key="message_text_2" value="..."/></Language>
 
 #include <QString>
 

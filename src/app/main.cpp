@@ -1,0 +1,161 @@
+// dravun-moskeral [--simulate NAME]... [--debug]
+// The configuration program: one instance per user, its window in the notification area while
+// hidden, ended only from the tray menu.
+
+#include <QApplication>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/PrivateFonts.h"
+#include "dui/CDialogBuilder.h"
+#include "dui/CPaintManagerUI.h"
+#include "dui/CResourceManager.h"
+#include "platform/DataFolders.h"
+#include "platform/DebugLog.h"
+#include "platform/qt/RegisteredMessage.h"
+#include "platform/qt/SingleInstance.h"
+#include "protocol/COstrevanUSBDevice.h"
+#include "sim/SimulatedProducts.h"
+#include "ui/CDeviceOptionUI.h"
+#include "ui/CMainWnd.h"
+#include "ui/CMpDevicePowerUI.h"
+#include "ui/DeviceControls.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitNoDisplay = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitBrokenInstall = 3;
+constexpr int kWindowWidth = 800;
+constexpr int kWindowHeight = 572;
+
+struct Options {
+    std::vector<std::string> simulate;
+    bool debug = false;
+};
+
+void PrintUsage(std::ostream& out) {
+    out << "usage: dravun-moskeral [--simulate NAME]... [--debug]\n"
+        << "  --simulate " << SimulatedProducts::kSpecHelp << "\n"
+        << "  --debug     write the debug log to standard error\n";
+}
+
+bool ParseOptions(int argc, char** argv, Options& options, bool& help) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--simulate" && i + 1 < argc) {
+            options.simulate.emplace_back(argv[++i]);
+        } else if (arg == "--debug") {
+            options.debug = true;
+        } else if (arg == "--help" || arg == "-h") {
+            help = true;
+        } else {
+            std::cerr << "dravun-moskeral: unknown argument '" << arg << "'\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Qt aborts when its platform cannot open a display: say so plainly before it tries.
+bool HasDisplay() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+void SetUpResources() {
+    const QString program = QString::fromStdString(DataFolders::ProgramFolder().string());
+    dui::CPaintManagerUI::SetInstancePath(program + QChar('/'));
+    dui::CPaintManagerUI::SetResourceType(1);
+    dui::CPaintManagerUI::SetResourcePath(program + QStringLiteral("/skin/"));
+    dui::CResourceManager::GetInstance().LoadResource(QStringLiteral("res.xml"));
+    auto& factory = dui::CControlFactory::GetInstance();
+    factory.RegistControl(QStringLiteral("CDeviceOptionUI"), [] { return new CDeviceOptionUI(); });
+    factory.RegistControl(QStringLiteral("CMpDevicePowerUI"),
+                          [] { return new CMpDevicePowerUI(); });
+    factory.RegistControl(QStringLiteral("COstrevanUSBDevice"),
+                          [] { return new COstrevanUSBDevice(); });
+    RegisterDeviceControls();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    bool help = false;
+    if (!ParseOptions(argc, argv, options, help)) {
+        PrintUsage(std::cerr);
+        return kExitUsage;
+    }
+    if (help) {
+        PrintUsage(std::cout);
+        return kExitOk;
+    }
+    if (options.debug) {
+        DebugLog::SetEnabled(true);
+    }
+    if (!HasDisplay()) {
+        std::cerr << "dravun-moskeral: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                     "the program needs a graphical desktop session\n";
+        return kExitNoDisplay;
+    }
+
+    QApplication app(argc, argv);
+    // The window hides into the tray; only the tray menu's "exit" ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    const PrivateFonts fonts(DataFolders::ProgramFolder());
+
+    const unsigned productMessage = CMainWnd::ProductMessage();
+    DebugLog::Write("软件标示：" + std::to_string(productMessage));
+    SingleInstance instance(QString::fromLatin1(kProductMessageName));
+    if (!instance.Acquire()) {
+        if (!instance.SendToPrimary(QStringLiteral("ProductMessage"), 0, 1)) {
+            DebugLog::Write("the running instance did not take the message");
+        }
+        return kExitOk;
+    }
+
+    SetUpResources();
+    for (const char* name : mainwnd::kInterProcessMessages) {
+        RegisterWindowMessage(name);
+    }
+    for (const std::string& spec : options.simulate) {
+        if (!SimulatedProducts::Instance().Plug(spec)) {
+            std::cerr << "dravun-moskeral: cannot plug in simulated product '" << spec << "'\n";
+            PrintUsage(std::cerr);
+            return kExitUsage;
+        }
+    }
+
+    auto window = std::make_unique<CMainWnd>();
+    window->SetOnExit([] { QCoreApplication::quit(); });
+    instance.SetHandler(
+        [&window, productMessage](const QString& name, WPARAM wParam, LPARAM lParam) {
+            if (name == QLatin1String("ProductMessage")) {
+                window->PostMessage(productMessage, wParam, lParam);
+            }
+        });
+    if (!window->Create(nullptr, QString::fromLatin1(kProductMessageName))) {
+        std::cerr << "dravun-moskeral: the main window's layout did not build: "
+                  << window->GetLastError().toStdString() << '\n';
+        return kExitBrokenInstall;
+    }
+    window->resize(kWindowWidth, kWindowHeight);
+    window->CenterWindow();
+    window->ShowWindow(true);
+
+    const int result = QApplication::exec();
+
+    window.reset();
+    dui::CResourceManager::GetInstance().Release();
+    SimulatedProducts::Instance().UnplugAll();
+    return result;
+}

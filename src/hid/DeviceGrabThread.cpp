@@ -1,0 +1,105 @@
+#include "hid/DeviceGrabThread.h"
+
+#include "hid/CHidDevice.h"
+#include "platform/DebugLog.h"
+
+DeviceGrabThread::DeviceGrabThread(DeviceList& deviceList, IDeviceGrabSink& grabSink,
+                                   IHidBackend& hidBackend)
+    : list(deviceList), sink(grabSink), backend(hidBackend) {}
+
+DeviceGrabThread::~DeviceGrabThread() {
+    Stop();
+}
+
+bool DeviceGrabThread::Start() {
+    if (thread.joinable()) {
+        return false;
+    }
+    completedScans.store(0);
+    thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+    return true;
+}
+
+void DeviceGrabThread::Stop() {
+    if (!thread.joinable()) {
+        return;
+    }
+    thread.request_stop();
+    wake.notify_all();
+    thread.join();
+}
+
+void DeviceGrabThread::Run(const std::stop_token& stop) {
+    bool firstScanReported = false;
+    bool listingFailed = false;
+    while (!stop.stop_requested()) {
+        // With only unreachable rows free a listing could claim nothing, so it is skipped.
+        if (!list.AllReachableEntriesConnected()) {
+            const bool listed = Scan(stop);
+            if (!listed && !listingFailed) {
+                DebugLog::Write("device grab: listing the HID interfaces failed, retrying");
+            }
+            listingFailed = !listed;
+        }
+        if (stop.stop_requested()) {
+            break;
+        }
+        completedScans.fetch_add(1);
+        if (!firstScanReported) {
+            firstScanReported = true;
+            sink.FirstScanComplete();
+        }
+        ProbeConnected(stop);
+        std::unique_lock guard(sleepLock);
+        wake.wait_for(guard, stop, kPollInterval, [] { return false; });
+    }
+    DebugLog::Write("抓取设备线程设定退出");
+}
+
+bool DeviceGrabThread::Scan(const std::stop_token& stop) {
+    CHidDevice scanner(backend);
+    if (!scanner.Enumerate()) {
+        return false;
+    }
+    while (const std::string* path = scanner.NextPath()) {
+        if (stop.stop_requested()) {
+            break;
+        }
+        const HidPathIds ids = ParseDevicePath(*path);
+        UsbDeviceEntry work;
+        work.vid = ids.vid;
+        work.pid = ids.pid;
+        work.collection = ids.collection;
+        work.interfaceNumber = ids.interfaceNumber;
+        work.devicePath = *path;
+        if (!list.PrematchPath(work) || !scanner.Open(*path, true, false, true, false)) {
+            continue;
+        }
+        work.vid = scanner.Attributes().vendorId;
+        work.pid = scanner.Attributes().productId;
+        work.usagePage = scanner.Caps().usagePage;
+        work.usage = scanner.Caps().usage;
+        scanner.Close();
+        const int index = list.ClaimEntry(work);
+        if (index >= 0) {
+            sink.EntryArrived(index);
+        }
+    }
+    scanner.FreePaths();
+    return true;
+}
+
+void DeviceGrabThread::ProbeConnected(const std::stop_token& stop) {
+    const HidOpenFlags probe{false, false, false, false};
+    for (const auto& [index, path] : list.ConnectedEntries()) {
+        if (stop.stop_requested()) {
+            return;
+        }
+        if (backend.Open(path, probe) != nullptr) {
+            continue;
+        }
+        if (list.ReleaseEntry(index)) {
+            sink.EntryLost(index);
+        }
+    }
+}

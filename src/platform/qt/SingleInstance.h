@@ -1,0 +1,50 @@
+#pragma once
+// One running program per user: a lock file decides which start is the first, and the first
+// listens on a per-user local socket where later starts hand over registered messages.
+//
+// Wire format on the socket: one line of UTF-8 per message, "<name> <wParam> <lParam>\n",
+// with decimal numbers (for example "ProductMessage 0 1\n"). Lines longer than 256 bytes and
+// lines that do not parse are dropped.
+//
+// Both files live in $XDG_RUNTIME_DIR when it is set, else in the temporary folder with the
+// user id in their names.
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "platform/qt/WindowMessageQueue.h"
+
+class QLocalServer;
+
+class SingleInstance : public QObject {
+public:
+    using Handler = std::function<void(const QString& name, WPARAM wParam, LPARAM lParam)>;
+
+    explicit SingleInstance(const QString& key);
+    ~SingleInstance() override;
+
+    // True when this process is the first: it then holds the lock and listens for messages.
+    bool Acquire();
+    bool IsPrimary() const { return m_server != nullptr; }
+    // Called on this object's thread for every message a later start sends.
+    void SetHandler(Handler handler) { m_handler = std::move(handler); }
+
+    // From a later start: delivers one message to the first; false when none listens in time.
+    bool SendToPrimary(const QString& name, WPARAM wParam, LPARAM lParam,
+                       int timeoutMs = 1000) const;
+
+    QString SocketPath() const;
+    QString LockPath() const;
+
+private:
+    void OnConnection();
+
+    QString m_base;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_server = nullptr;
+    Handler m_handler;
+};

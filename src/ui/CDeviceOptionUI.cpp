@@ -1,0 +1,296 @@
+#include "ui/CDeviceOptionUI.h"
+
+#include <algorithm>
+
+#include "dui/CButtonUI.h"
+#include "dui/CLabelUI.h"
+#include "dui/CPaintManagerUI.h"
+#include "ui/IClockedDevice.h"
+#include "ui/IDeviceHost.h"
+
+using dui::COptionUI;
+
+namespace {
+
+struct IconSet {
+    const char* stem;
+    const char* nameText;
+};
+
+constexpr unsigned kConnectDelayMs = 500;
+constexpr unsigned kLinkRetryMs = 3000;
+constexpr unsigned kFirstFrameMs = 5;
+constexpr unsigned kFrameWiredMs = 50;
+constexpr unsigned kFrameWirelessMs = 70;
+constexpr unsigned kFirstBatteryMs = 50;
+constexpr unsigned kBatteryMs = 5000;
+constexpr unsigned kFirstLinkWatchMs = 2000;
+constexpr unsigned kLinkWatchMs = 3000;
+
+}  // namespace
+
+CDeviceOptionUI::CDeviceOptionUI() {
+    SetKind(0, 0);
+}
+
+CDeviceOptionUI::~CDeviceOptionUI() {
+    if (m_pManager) {
+        m_pManager->KillTimer(this);
+    }
+}
+
+bool CDeviceOptionUI::Activate() {
+    if (!CHorizontalLayoutUI::Activate()) {
+        return false;
+    }
+    if (m_pManager) {
+        m_pManager->SendNotify(this, dui::DUI_MSGTYPE_SELECTCHANGED);
+    }
+    return true;
+}
+
+void CDeviceOptionUI::SetVisible(bool visible) {
+    m_shown = visible;
+    CHorizontalLayoutUI::SetVisible(visible);
+}
+
+COptionUI* CDeviceOptionUI::IconOption() {
+    if (m_iconOption == nullptr) {
+        m_iconOption = dynamic_cast<COptionUI*>(FindControl(QStringLiteral("device_select")));
+    }
+    return m_iconOption;
+}
+
+COptionUI* CDeviceOptionUI::SynchroOption() {
+    if (m_synchroOption == nullptr) {
+        m_synchroOption =
+            dynamic_cast<COptionUI*>(FindControl(QStringLiteral("synchro_device_select")));
+    }
+    return m_synchroOption;
+}
+
+void CDeviceOptionUI::SetKind(int kind, int subKind) {
+    m_kind = kind;
+    m_subKind = subKind;
+    IconSet set{"unknow_device", "unknow_device_name_text"};
+    switch (kind) {
+        case 1:
+            set = {"kb_device", "kb_device_name_text"};
+            break;
+        case 2:
+            set = {"ms_device", "ms_device_name_text"};
+            break;
+        case 3:
+            if (subKind == 0) {
+                set = {"hard_mp_device", "hard_mp_device_name_text"};
+            } else if (subKind == 1) {
+                set = {"soft_mp_device", "soft_mp_device_name_text"};
+            } else {
+                return;
+            }
+            break;
+        case 4:
+        case 7:
+            set = {"hd_device", "hd_device_name_text"};
+            break;
+        case 5:
+            set = {"hub_device", "hub_device_name_text"};
+            break;
+        default:
+            break;
+    }
+    const QString stem = QStringLiteral("common/device_ico/") + QString::fromLatin1(set.stem);
+    m_normalImage = stem + QStringLiteral("_normal.png");
+    m_selectedImage = stem + QStringLiteral("_selected.png");
+    m_synchroNormalImage = stem + QStringLiteral("_synchro_normal.png");
+    m_synchroSelectedImage = stem + QStringLiteral("_synchro_selected.png");
+    if (COptionUI* icon = IconOption()) {
+        icon->SetNormalImage(m_normalImage);
+        icon->SetDisabledImage(m_normalImage);
+        icon->SetAttribute(QStringLiteral("selectedimage"), m_selectedImage);
+        icon->SetResourceText(true);
+        icon->SetToolTip(QString::fromLatin1(set.nameText));
+    }
+}
+
+void CDeviceOptionUI::ApplyIconImages(bool synchro) {
+    COptionUI* icon = IconOption();
+    if (icon == nullptr) {
+        return;
+    }
+    icon->SetNormalImage(synchro ? m_synchroNormalImage : m_normalImage);
+    icon->SetAttribute(QStringLiteral("selectedimage"),
+                       synchro ? m_synchroSelectedImage : m_selectedImage);
+}
+
+void CDeviceOptionUI::SetSynchroVisible(bool visible) {
+    COptionUI* synchro = SynchroOption();
+    if (synchro == nullptr) {
+        return;
+    }
+    synchro->SetVisible(visible);
+    ApplyIconImages(synchro->IsSelected());
+}
+
+void CDeviceOptionUI::SetSynchroSelected(bool selected) {
+    if (COptionUI* synchro = SynchroOption()) {
+        synchro->Selected(selected);
+    }
+    ApplyIconImages(selected);
+}
+
+bool CDeviceOptionUI::IsSynchroSelected() {
+    COptionUI* synchro = SynchroOption();
+    return synchro != nullptr && synchro->IsSelected();
+}
+
+void CDeviceOptionUI::SetSelected(bool selected) {
+    if (COptionUI* icon = IconOption()) {
+        icon->Selected(selected);
+    }
+}
+
+bool CDeviceOptionUI::IsSelected() {
+    COptionUI* icon = IconOption();
+    return icon != nullptr && icon->IsSelected();
+}
+
+void CDeviceOptionUI::BindTab(const QString& tabName, int index) {
+    if (COptionUI* icon = IconOption()) {
+        icon->BindTabLayoutName(tabName);
+        icon->BindTabIndex(index);
+    }
+}
+
+QString CDeviceOptionUI::GetBoundTabName() {
+    COptionUI* icon = IconOption();
+    return icon != nullptr ? icon->GetBindTabLayoutName() : QString();
+}
+
+int CDeviceOptionUI::GetBoundTabIndex() {
+    COptionUI* icon = IconOption();
+    return icon != nullptr ? icon->GetBindTabLayoutIndex() : -1;
+}
+
+void CDeviceOptionUI::SetPage(const QString& name, int index) {
+    m_pageName = name;
+    if (index >= 0) {
+        m_pageIndex = index;
+    }
+}
+
+void CDeviceOptionUI::SetGroup(const QString& group) {
+    if (COptionUI* icon = IconOption()) {
+        icon->SetGroup(group);
+    }
+}
+
+void CDeviceOptionUI::SetDisplayName(const QString& text) {
+    if (dui::CControlUI* label = FindControl(QStringLiteral("device_select_name"))) {
+        label->SetText(text);
+    }
+}
+
+void CDeviceOptionUI::SetDevice(COstrevanUSBDevice* device, std::unique_ptr<IClockedDevice> clock,
+                                IDeviceHost* host) {
+    m_device = device;
+    m_clock = std::move(clock);
+    m_host = host;
+}
+
+void CDeviceOptionUI::StartDeviceClock() {
+    Arm(kTimerConnect, kConnectDelayMs);
+}
+
+void CDeviceOptionUI::StartLinkWatch(int delayMs) {
+    Arm(kTimerLinkWatch, static_cast<unsigned>(std::max(delayMs, 0)));
+}
+
+void CDeviceOptionUI::Arm(unsigned id, unsigned ms) {
+    if (m_pManager) {
+        m_pManager->SetTimer(this, id, ms);
+    }
+}
+
+void CDeviceOptionUI::DoEvent(dui::TEventUI& event) {
+    if (event.Type == dui::UIEVENT_TIMER && event.pSender == this) {
+        OnTimer(static_cast<unsigned>(event.wParam));
+    }
+    CHorizontalLayoutUI::DoEvent(event);
+}
+
+void CDeviceOptionUI::OnTimer(unsigned id) {
+    // Every timer is one-shot: re-armed below where its device still needs it.
+    if (m_pManager) {
+        m_pManager->KillTimer(this, id);
+    }
+    if (m_clock == nullptr) {
+        return;
+    }
+    IClockedDevice& device = *m_clock;
+    const auto reachable = [&](int flag) {
+        if (m_host != nullptr) {
+            m_host->SendReachable(device.FamilyIndex(), flag);
+        }
+    };
+    switch (id) {
+        case kTimerLiveView:
+            device.RefreshLiveView();
+            if (IsSelected() && device.HasWindowFocus() && m_liveView) {
+                m_liveView->Invalidate();
+            }
+            if (device.IsOpen()) {
+                Arm(kTimerLiveView, device.IsWireless() ? kFrameWirelessMs : kFrameWiredMs);
+            }
+            break;
+        case kTimerConnect:
+            if (device.IsWireless() && device.IsOpen()) {
+                if (!device.IsLinked()) {
+                    // The receiver is there but its device is not: keep the item hidden and
+                    // ask again later. The window's handler hides it.
+                    if (m_shown) {
+                        reachable(0);
+                    }
+                    Arm(kTimerConnect, kLinkRetryMs);
+                    return;
+                }
+                reachable(1);
+            }
+            device.OnConnected();
+            Arm(kTimerLiveView, kFirstFrameMs);
+            if (device.HasPower() && device.IsOpen()) {
+                Arm(kTimerBattery, kFirstBatteryMs);
+            }
+            if (device.IsWireless() && device.IsOpen()) {
+                Arm(kTimerLinkWatch, kFirstLinkWatchMs);
+            }
+            break;
+        case kTimerBattery:
+            device.QueryPower();
+            if (device.HasPower()) {
+                Arm(kTimerBattery, kBatteryMs);
+            }
+            break;
+        case kTimerLinkWatch:
+            if (device.IsWireless()) {
+                const bool linked = device.IsLinked();
+                if (linked && !m_shown) {
+                    reachable(1);
+                    if (device.HasPower()) {
+                        device.QueryPower();
+                    }
+                } else if (!linked && m_shown) {
+                    reachable(0);
+                }
+                if (device.IsOpen()) {
+                    Arm(kTimerLinkWatch, kLinkWatchMs);
+                }
+            }
+            break;
+        default:
+            if (id >= kTimerDeferredFirst && id <= kTimerDeferredLast) {
+                device.RunDeferred(id);
+            }
+            break;
+    }
+}

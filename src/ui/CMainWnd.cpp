@@ -1,0 +1,753 @@
+#include "ui/CMainWnd.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "dui/CButtonUI.h"
+#include "dui/CMenuWnd.h"
+#include "dui/CResourceManager.h"
+#include "hid/DefaultHidBackend.h"
+#include "hid/DeviceGrabThread.h"
+#include "platform/DataFolders.h"
+#include "platform/DebugLog.h"
+#include "platform/JsonFile.h"
+#include "platform/SettingsStore.h"
+#include "platform/qt/RegisteredMessage.h"
+#include "protocol/COstrevanUSBDevice.h"
+#include "ui/CDeviceOptionUI.h"
+#include "ui/CMpDevicePowerUI.h"
+#include "ui/DeviceClockAdapter.h"
+#include "ui/DeviceConnector.h"
+#include "ui/DeviceControls.h"
+
+using dui::CControlUI;
+using dui::CTabLayoutUI;
+using dui::TNotifyUI;
+using dui::UINT;
+using JsonAccess::Integer;
+using JsonAccess::Member;
+using JsonAccess::Text;
+
+namespace {
+
+constexpr std::array<const char*, 9> kWindowButtons{"closebtn", "maxbtn",       "restorebtn",
+                                                    "minbtn",   "skinbtn",      "gamemodebtn",
+                                                    "cloudbtn", "smarteyesbtn", "setbtn"};
+enum ButtonIndex { kClose, kMax, kRestore, kMin, kSkin, kGameMode, kCloud, kSmartEyes, kSet };
+
+constexpr int kLayoutWidth = 1000;
+constexpr int kLayoutHeight = 640;
+constexpr int kTimerRelayoutMs = 100;  // 1011
+constexpr int kTimerTrayMenuMs = 10;   // 1032
+constexpr int kTopmostFlashMs = 10;
+constexpr UINT kTrayMenuAlignment = dui::eMenuAlignment_Left | dui::eMenuAlignment_Top;
+
+bool IsDevicePageTab(const QString& name, int& tab) {
+    static const std::array<const char*, 8> kTabs{
+        "deng_Op_tab",   "key_Op_tab",        "macro_Op_tab", "system_Op_tab",
+        "cursor_Op_tab", "6533_voice_Op_tab", "magic_Op_tab", "Virtual7.1_Op_tab"};
+    for (std::size_t i = 0; i < kTabs.size(); ++i) {
+        if (name == QLatin1String(kTabs[i])) {
+            tab = static_cast<int>(i) + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int CMainWnd::DpiForMonitor(QSize monitor) {
+    return monitor.width() > 1500 && monitor.height() > 960 ? 144 : 96;
+}
+
+UINT CMainWnd::ProductMessage() {
+    static const UINT number = RegisterWindowMessage(kProductMessageName);
+    return number;
+}
+
+CMainWnd::CMainWnd()
+    : m_backend(&DefaultHidBackend()),
+      m_connector(std::make_unique<DeviceConnector>(*this, m_deviceList)),
+      m_grabSink(GetMessageQueue()) {}
+
+CMainWnd::~CMainWnd() {
+    m_exiting = true;
+    GetMessageQueue().Shutdown();
+    m_workers.StopAll();
+    m_tray.DeleteTrayIcon();
+}
+
+void CMainWnd::InitWindow() {
+    dui::CResourceManager::GetInstance().LoadLanguage(QStringLiteral("lan_cn.xml"));
+    for (std::size_t i = 0; i < kWindowButtons.size(); ++i) {
+        m_buttons[i] = m_pm.FindControl(QLatin1String(kWindowButtons[i]));
+    }
+    const QIcon icon(dui::CPaintManagerUI::GetResourcePath() + QStringLiteral("common/logo.png"));
+    SetIcon(icon);
+    m_tray.CreateTrayIcon(this, icon, QString::fromLatin1(kProductMessageName), mainwnd::kMsgTray);
+}
+
+void CMainWnd::RunGrabThread(std::stop_token stop) {
+    // The scan runs on the grab thread's own thread; this slot owns its lifetime, so stopping
+    // the slot stops the scan.
+    DeviceGrabThread grab(m_deviceList, m_grabSink, *m_backend);
+    grab.Start();
+    std::mutex lock;
+    std::condition_variable_any stopped;
+    std::unique_lock guard(lock);
+    stopped.wait(guard, stop, [] { return false; });
+    grab.Stop();
+}
+
+void CMainWnd::SetWorker(std::size_t slot, WorkerSlots::Body body) {
+    if (slot < m_pendingWorkers.size()) {
+        m_pendingWorkers[slot] = std::move(body);
+    }
+}
+
+void CMainWnd::LoadLanguageChoice() {
+    const Json::Value list =
+        JsonFile::ReadJson(DataFolders::DefaultDataFolder() / "Language.config");
+    const Json::Value& languages = Member(list, "Language");
+    if (!languages.isArray() || languages.empty()) {
+        return;
+    }
+    const auto stored = SettingsStore().Language();
+    Json::ArrayIndex chosen = 0;
+    for (Json::ArrayIndex i = 0; stored && i < languages.size(); ++i) {
+        if (Integer(Member(languages[i], "Language_ID")) == static_cast<std::int64_t>(*stored)) {
+            chosen = i;
+        }
+    }
+    const std::string file = Text(Member(languages[chosen], "Language_file"));
+    auto& resources = dui::CResourceManager::GetInstance();
+    resources.SetLanguage(QString::fromStdString(Text(Member(languages[chosen], "Language_name"))));
+    if (!file.empty() && resources.LoadLanguage(QString::fromStdString(file))) {
+        resources.ReloadText();
+    }
+}
+
+void CMainWnd::OnWindowInit() {
+    LoadLanguageChoice();
+    const auto& options = DeviceOptionTable();
+    // Every family but the headset gets its item and page now; the headset's on arrival.
+    for (std::size_t row = 0; row + 1 < options.size(); ++row) {
+        const DeviceOptionEntry& option = options[row];
+        const int tableRow = FindTableRow(
+            static_cast<uint16_t>(option.deviceKind), static_cast<uint16_t>(option.interfaceRole),
+            static_cast<uint16_t>(option.vid), static_cast<uint16_t>(option.pid));
+        if (tableRow >= 0) {
+            CreateFamilyDevice(m_deviceList.Entry(tableRow), static_cast<int>(row));
+        }
+    }
+    UpdateNoDeviceLink();
+    ShowWindow(false);
+    if (!m_pendingWorkers[mainwnd::kSlotGrab]) {
+        m_pendingWorkers[mainwnd::kSlotGrab] = [this](std::stop_token stop) {
+            RunGrabThread(stop);
+        };
+    }
+    for (std::size_t slot = 0; slot < m_pendingWorkers.size(); ++slot) {
+        if (m_pendingWorkers[slot]) {
+            m_workers.Start(slot, std::move(m_pendingWorkers[slot]));
+            m_pendingWorkers[slot] = nullptr;
+        }
+    }
+    QTimer::singleShot(kTimerRelayoutMs, this, [this] {
+        if (!m_exiting) {
+            RelayoutForDpi();
+            update();
+        }
+    });
+}
+
+void CMainWnd::Notify(TNotifyUI& msg) {
+    const QString sender = msg.pSender != nullptr ? msg.pSender->GetName() : QString();
+    if (msg.sType != dui::DUI_MSGTYPE_TIMER) {
+        DebugLog::Write(msg.sType.toStdString() + " " + sender.toStdString());
+    }
+    if (msg.sType == QLatin1String("click_wpremove") ||
+        msg.sType == QLatin1String("click_wpedit")) {
+        return;
+    }
+    if (msg.sType == dui::DUI_MSGTYPE_WINDOWINIT) {
+        OnWindowInit();
+    } else if (msg.sType == dui::DUI_MSGTYPE_WINDOWSIZE) {
+        if (sender == QLatin1String("root") && m_displayChanged) {
+            m_displayChanged = false;
+            RelayoutForDpi();
+        }
+    } else if (msg.sType == dui::DUI_MSGTYPE_CLICK) {
+        OnClickNotify(msg);
+    } else if (msg.sType == dui::DUI_MSGTYPE_SELECTCHANGED) {
+        OnSelectChanged(msg);
+    }
+    WindowImplBase::Notify(msg);
+}
+
+void CMainWnd::OnClickNotify(TNotifyUI& msg) {
+    CControlUI* sender = msg.pSender;
+    const QString name = sender != nullptr ? sender->GetName() : QString();
+    if (name == QLatin1String("closebtn")) {
+        CloseChildWindows();
+        HideToTray();
+    } else if (name == QLatin1String("nodevice_ok_btn")) {
+        HideToTray();
+    } else if (sender != nullptr && sender == m_buttons[kMin]) {
+        Minimize();
+    } else if (sender != nullptr && sender == m_buttons[kMax]) {
+        Maximize();
+    } else if (sender != nullptr && sender == m_buttons[kRestore]) {
+        Restore();
+    } else if (name.compare(QLatin1String("device_select_prev"), Qt::CaseInsensitive) == 0) {
+        SelectPreviousItem();
+    } else if (name.compare(QLatin1String("device_select_next"), Qt::CaseInsensitive) == 0) {
+        SelectNextItem();
+    }
+}
+
+void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
+    const QString name = msg.pSender != nullptr ? msg.pSender->GetName() : QString();
+    int tab = 0;
+    if (name == QLatin1String("device_select")) {
+        OnDeviceSelected();
+    } else if (IsDevicePageTab(name, tab)) {
+        if (COstrevanUSBDevice* device = SelectedDevice()) {
+            SetDeviceFunctionPage(device, tab);
+        }
+    }
+}
+
+void CMainWnd::OnDeviceSelected() {
+    const auto items = SelectorItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        CDeviceOptionUI* item = items[i];
+        if (!item->IsSelected()) {
+            continue;
+        }
+        m_selectedItem = static_cast<int>(i);
+        if (CControlUI* page = m_pm.FindControl(item->GetPageName())) {
+            if (item->GetPageIndex() < 0) {
+                page->SetVisible(false);
+            } else if (auto* tabs = dynamic_cast<CTabLayoutUI*>(page)) {
+                page->SetVisible(true);
+                tabs->SelectItem(item->GetPageIndex());
+            }
+        }
+        return;
+    }
+}
+
+std::vector<CDeviceOptionUI*> CMainWnd::SelectorItems() const {
+    std::vector<CDeviceOptionUI*> items;
+    auto* layout =
+        dynamic_cast<dui::CContainerUI*>(m_pm.FindControl(QStringLiteral("device_select_layout")));
+    if (layout == nullptr) {
+        return items;
+    }
+    for (int i = 0; i < layout->GetCount(); ++i) {
+        if (auto* item = dynamic_cast<CDeviceOptionUI*>(layout->GetItemAt(i))) {
+            items.push_back(item);
+        }
+    }
+    return items;
+}
+
+COstrevanUSBDevice* CMainWnd::SelectedDevice() {
+    for (CDeviceOptionUI* item : SelectorItems()) {
+        if (item->GetDevice() != nullptr && item->IsShown() && item->IsSelected()) {
+            return item->GetDevice();
+        }
+    }
+    return nullptr;
+}
+
+int CMainWnd::SelectorIndexOf(const COstrevanUSBDevice* device) const {
+    const auto items = SelectorItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (device != nullptr && items[i]->GetDevice() == device) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+std::pair<int, int> CMainWnd::FindFirstShownItem() const {
+    int first = -1;
+    int count = 0;
+    const auto items = SelectorItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i]->IsShown()) {
+            if (first < 0) {
+                first = static_cast<int>(i);
+            }
+            ++count;
+        }
+    }
+    return {first, count};
+}
+
+void CMainWnd::ShowSelectorItem(int index, bool show, bool select) {
+    const auto items = SelectorItems();
+    if (index < 0 || index >= static_cast<int>(items.size())) {
+        return;
+    }
+    CDeviceOptionUI* item = items[static_cast<std::size_t>(index)];
+    item->SetVisible(show);
+    if (select) {
+        if (auto* tabs = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(item->GetBoundTabName()))) {
+            tabs->SelectItem(item->GetBoundTabIndex());
+        }
+        if (CControlUI* page = m_pm.FindControl(item->GetPageName())) {
+            if (item->GetPageIndex() < 0) {
+                page->SetVisible(false);
+            } else {
+                page->SetVisible(true);
+                if (auto* pageTabs = dynamic_cast<CTabLayoutUI*>(page)) {
+                    pageTabs->SelectItem(item->GetPageIndex());
+                }
+            }
+        }
+    }
+    item->SetSelected(select);
+    int synchro = 0;
+    for (CDeviceOptionUI* other : items) {
+        synchro += other->IsShown() && other->IsSynchroSelected() ? 1 : 0;
+    }
+    const int shown = FindFirstShownItem().second;
+    UpdateNoDeviceLink();
+    if (shown == 0) {
+        for (const char* name : {"device_power_switch", "device_switch"}) {
+            if (auto* tabs = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(QLatin1String(name)))) {
+                tabs->SelectItem(0);
+            }
+        }
+    }
+    if (synchro < 2) {
+        for (CDeviceOptionUI* other : items) {
+            if (other->IsSynchroSelected()) {
+                other->SetSynchroSelected(false);
+            }
+        }
+    }
+}
+
+void CMainWnd::SelectPreviousItem() {
+    const auto items = SelectorItems();
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        if (items[static_cast<std::size_t>(i)]->IsShown() &&
+            items[static_cast<std::size_t>(i)]->IsSelected()) {
+            for (int j = i - 1; j >= 0; --j) {
+                if (items[static_cast<std::size_t>(j)]->IsShown()) {
+                    ShowSelectorItem(j, true, true);
+                    OnDeviceSelected();
+                    return;
+                }
+            }
+            return;
+        }
+    }
+}
+
+void CMainWnd::SelectNextItem() {
+    const auto items = SelectorItems();
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        if (items[static_cast<std::size_t>(i)]->IsShown() &&
+            items[static_cast<std::size_t>(i)]->IsSelected()) {
+            for (int j = i + 1; j < static_cast<int>(items.size()); ++j) {
+                if (items[static_cast<std::size_t>(j)]->IsShown()) {
+                    ShowSelectorItem(j, true, true);
+                    OnDeviceSelected();
+                    return;
+                }
+            }
+            return;
+        }
+    }
+}
+
+void CMainWnd::UpdateNoDeviceLink() {
+    bool anyDevice = false;
+    for (CDeviceOptionUI* item : SelectorItems()) {
+        anyDevice = anyDevice || (item->IsShown() && item->GetDevice() != nullptr);
+    }
+    if (CControlUI* noDevice = m_pm.FindControl(QStringLiteral("No_device_Link"))) {
+        noDevice->SetVisible(!anyDevice);
+    }
+}
+
+int CMainWnd::ItemIndexOfFamily(int familyIndex) const {
+    const auto items = SelectorItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const COstrevanUSBDevice* device = items[i]->GetDevice();
+        if (device != nullptr && device->FamilyIndex() == familyIndex) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void CMainWnd::OnReachable(int familyIndex, bool reachable) {
+    const auto items = SelectorItems();
+    const int index = ItemIndexOfFamily(familyIndex);
+    if (index < 0) {
+        return;
+    }
+    CDeviceOptionUI* item = items[static_cast<std::size_t>(index)];
+    if (!reachable) {
+        int other = -1;
+        if (item->IsShown() && item->IsSelected()) {
+            CloseChildWindows();
+            for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+                if (i != index && items[static_cast<std::size_t>(i)]->IsShown()) {
+                    other = i;
+                    break;
+                }
+            }
+        }
+        ShowSelectorItem(index, false, false);
+        if (other >= 0) {
+            ShowSelectorItem(other, true, true);
+            OnDeviceSelected();
+        }
+    } else if (!item->IsShown()) {
+        const bool select = FindFirstShownItem().second == 0;
+        ShowSelectorItem(index, true, select);
+        if (select) {
+            OnDeviceSelected();
+        }
+    }
+}
+
+void CMainWnd::BringToFront() {
+    UpdateNoDeviceLink();
+    PausePowerQueries(false);
+    Restore();
+    ShowWindow(true, true);
+    FlashTopmost();
+}
+
+void CMainWnd::FlashTopmost() {
+    SetTopmost(true);
+    QTimer::singleShot(kTopmostFlashMs, this, [this] { SetTopmost(false); });
+}
+
+void CMainWnd::HideToTray() {
+    if (m_tray.IsCreated()) {
+        ShowWindow(false);
+    } else {
+        // Without a notification area a hidden window could never be brought back.
+        Minimize();
+    }
+    PausePowerQueries(true);
+}
+
+void CMainWnd::ToggleFromTray() {
+    UpdateNoDeviceLink();
+    const bool shown = IsShownOnScreen();
+    CloseChildWindows();
+    if (shown) {
+        ShowWindow(false);
+        PausePowerQueries(true);
+        return;
+    }
+    ShowWindow(true, true);
+    RelayoutForDpi();
+    Restore();
+    FlashTopmost();
+    update();
+    PausePowerQueries(false);
+    m_pm.NeedUpdate();
+}
+
+void CMainWnd::RelayoutForDpi() {
+    const bool shown = IsShownOnScreen();
+    if (isMinimized()) {
+        showNormal();
+    }
+    QScreen* screen = QGuiApplication::screenAt(frameGeometry().center());
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    m_dpi = dui::CPaintManagerUI::NormalizeDpi(
+        DpiForMonitor(screen != nullptr ? screen->geometry().size() : QSize()));
+    dui::CPaintManagerUI::SetAllDPI(96);
+    resize(kLayoutWidth, kLayoutHeight);
+    dui::CPaintManagerUI::SetAllDPI(m_dpi);
+    resize(m_pm.ScaleSize(QSize(kLayoutWidth, kLayoutHeight)));
+    CenterWindow();
+    setVisible(shown);
+}
+
+void CMainWnd::CloseChildWindows() {
+    for (QPointer<QWidget>& child : m_childWindows) {
+        if (child) {
+            child->close();
+        }
+    }
+}
+
+void CMainWnd::CloseSettingsWindow() {
+    if (m_childWindows[0]) {
+        m_childWindows[0]->close();
+    }
+}
+
+void CMainWnd::OnTrayMessage(LPARAM lParam) {
+    if (lParam == dui::WM_LBUTTONUP) {
+        ToggleFromTray();
+    } else if (lParam == dui::WM_RBUTTONUP) {
+        QTimer::singleShot(kTimerTrayMenuMs, this, [this] { OpenTrayMenu(); });
+    }
+}
+
+void CMainWnd::OpenTrayMenu() {
+    // There is no taskbar rectangle to dodge here: the menu opens right and down of the cursor.
+    dui::CMenuWnd::CreateMenu(this, QStringLiteral("menu.xml"), QCursor::pos(), kTrayMenuAlignment);
+}
+
+void CMainWnd::OnMenuCommand(WPARAM wParam) {
+    const auto* command = reinterpret_cast<const dui::MenuCmd*>(wParam);
+    if (command == nullptr) {
+        return;
+    }
+    if (command->szName == QLatin1String("exit")) {
+        CloseChildWindows();
+        // After the menu's own handling has returned: Exit closes windows and joins threads.
+        QTimer::singleShot(0, this, [this] { Exit(); });
+    }
+}
+
+void CMainWnd::Exit() {
+    if (m_exiting) {
+        return;
+    }
+    m_exiting = true;
+    DebugLog::Write("退出测试");
+    ShowWindow(false);
+    m_tray.DeleteTrayIcon();
+    // Release every worker blocked in a send to this window before waiting for it.
+    GetMessageQueue().Shutdown();
+    m_workers.StopAll();
+    Close(0);
+    if (m_onExit) {
+        m_onExit();
+    }
+}
+
+void CMainWnd::closeEvent(QCloseEvent* event) {
+    if (m_exiting) {
+        WindowImplBase::closeEvent(event);
+        return;
+    }
+    // Closing the window only hides it; the tray menu's "exit" ends the program.
+    event->ignore();
+    CloseChildWindows();
+    HideToTray();
+}
+
+LRESULT CMainWnd::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+    handled = true;
+    if (message == ProductMessage()) {
+        BringToFront();
+        return 0;
+    }
+    switch (message) {
+        case mainwnd::kMsgTray:
+            OnTrayMessage(lParam);
+            return 0;
+        case dui::WM_MENUCLICK:
+            OnMenuCommand(wParam);
+            return 0;
+        case kDeviceArrivedMessage:
+            m_connector->OnDeviceArrived(static_cast<int>(wParam));
+            return 0;
+        case kDeviceLostMessage:
+            m_connector->OnDeviceLost(static_cast<int>(wParam));
+            return 0;
+        case mainwnd::kMsgClearUpdateBadge:
+            if (m_buttons[kSet] != nullptr) {
+                m_buttons[kSet]->SetForeImage(QString());
+            }
+            return 0;
+        case kDeviceReachableMessage:
+            OnReachable(static_cast<int>(wParam), lParam != 0);
+            return 0;
+        default:
+            break;
+    }
+    handled = false;
+    return 0;
+}
+
+void CMainWnd::SetDeviceFunctionPage(COstrevanUSBDevice* device, int tab) {
+    device->SetFunctionPage(tab);
+}
+
+void CMainWnd::PausePowerQueries(bool paused) {
+    for (std::size_t family : {std::size_t{kFamilyMouse}, std::size_t{kFamilyKeyboard}}) {
+        for (COstrevanUSBDevice* device : m_families[family]) {
+            device->SetPowerQueryPaused(paused ? 1 : 0);
+        }
+    }
+}
+
+CControlUI* CMainWnd::CreateControl(const QString& className) {
+    // Only the tags whose classes exist; anything else is left out of the layout.
+    if (CControlUI* control = CreateDeviceControl(className)) {
+        return control;
+    }
+    // The keyboard family's own class is not there yet: its page runs on the base class.
+    if (className.compare(QLatin1String("OstrevanKeyboardDevice"), Qt::CaseInsensitive) == 0) {
+        return new COstrevanUSBDevice();
+    }
+    return nullptr;
+}
+
+COstrevanUSBDevice* CMainWnd::CreateFamilyDevice(const UsbDeviceEntry& entry, int optionRow) {
+    const auto& options = DeviceOptionTable();
+    const auto& pages = DevicePageTable();
+    if (optionRow < 0 || optionRow >= static_cast<int>(options.size())) {
+        return nullptr;
+    }
+    const DeviceOptionEntry& option = options[static_cast<std::size_t>(optionRow)];
+    const DevicePageEntry& pageRow = pages[static_cast<std::size_t>(optionRow)];
+    auto* powerSwitch =
+        dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(QLatin1String(option.powerSwitchName)));
+    auto* pageSwitch =
+        dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(QStringLiteral("device_switch")));
+    auto* selectLayout =
+        dynamic_cast<dui::CContainerUI*>(m_pm.FindControl(QStringLiteral("device_select_layout")));
+    if (powerSwitch == nullptr || pageSwitch == nullptr || selectLayout == nullptr) {
+        return nullptr;
+    }
+    // Each part is built on its own and owned here until it is added to its layout.
+    std::unique_ptr<CControlUI> power(dui::CDialogBuilder().Create(
+        QStringLiteral("XML/CustomControlXML/MpDevicePower.xml"), {}, this, &m_pm));
+    std::unique_ptr<CControlUI> page;
+    if (power != nullptr) {
+        page.reset(dui::CDialogBuilder().Create(QLatin1String(pageRow.pageXml), {}, this, &m_pm));
+    }
+    std::unique_ptr<CControlUI> item;
+    if (page != nullptr) {
+        item.reset(dui::CDialogBuilder().Create(QLatin1String(option.optionXml), {}, this, &m_pm));
+    }
+    auto* device = dynamic_cast<COstrevanUSBDevice*>(page.get());
+    auto* selectorItem = dynamic_cast<CDeviceOptionUI*>(item.get());
+    auto* powerControl = dynamic_cast<CMpDevicePowerUI*>(power.get());
+    if (device == nullptr || selectorItem == nullptr || powerControl == nullptr) {
+        DebugLog::Write("device family " + std::to_string(optionRow) + ": a layout did not build");
+        return nullptr;
+    }
+    powerSwitch->Add(power.release());
+    powerControl->SetPowerOwner(
+        entry.deviceKind == kKindMouseReceiver ? kKindMouse : entry.deviceKind,
+        entry.interfaceRole);
+
+    device->SetPageXml(pageRow.pageXml);
+    device->SetMainWindow(&GetMessageQueue());
+    device->SetKeyCount(pageRow.keyCount);
+    device->SetLightCount(pageRow.lightCount);
+    device->SetFamilyIndex(optionRow);
+    device->SetHasPower(pageRow.hasPower);
+    device->SetProfileName(m_profileName);
+    device->SetFamilyName(option.familyName);
+    device->SetPowerControl(powerControl);
+    device->SetIdentity(entry);
+    device->SetFamilyType(option.familyType);
+    device->SetLightName(pageRow.lightName);
+    pageSwitch->Add(page.release());
+    device->InitDevicePage();
+    const int pageIndex = pageSwitch->GetItemIndex(device);
+    m_families[static_cast<std::size_t>(optionRow)].push_back(device);
+
+    selectLayout->Add(item.release());
+    selectorItem->SetVisible(false);
+    selectorItem->SetKind(option.deviceKind, option.interfaceRole);
+    selectorItem->SetGroup(QLatin1String(option.tabHeaderName));
+    selectorItem->BindTab(QStringLiteral("device_switch"), pageIndex);
+    selectorItem->SetPage(QLatin1String(option.powerSwitchName),
+                          powerSwitch->GetItemIndex(powerControl));
+    selectorItem->SetDisplayName(QString::fromLatin1(option.familyName));
+    selectorItem->SetDevice(device, std::make_unique<DeviceClockAdapter>(*device), this);
+    selectorItem->SetLiveViewControl(device);
+    return device;
+}
+
+std::vector<COstrevanUSBDevice*> CMainWnd::Devices() const {
+    std::vector<COstrevanUSBDevice*> all;
+    for (const auto& family : m_families) {
+        all.insert(all.end(), family.begin(), family.end());
+    }
+    return all;
+}
+
+bool CMainWnd::HasSelectorItem(const COstrevanUSBDevice* device) const {
+    return SelectorIndexOf(device) >= 0;
+}
+
+void CMainWnd::ShowSelectorItem(COstrevanUSBDevice* device, bool visible, bool select) {
+    const int index = SelectorIndexOf(device);
+    if (index >= 0) {
+        ShowSelectorItem(index, visible, select);
+        if (select) {
+            OnDeviceSelected();
+        }
+    }
+}
+
+void CMainWnd::HideSelectorItem(COstrevanUSBDevice* device) {
+    const int index = SelectorIndexOf(device);
+    if (index < 0) {
+        return;
+    }
+    const auto items = SelectorItems();
+    CDeviceOptionUI* item = items[static_cast<std::size_t>(index)];
+    if (!item->IsShown()) {
+        return;
+    }
+    int other = -1;
+    if (item->IsSelected()) {
+        for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+            if (i != index && items[static_cast<std::size_t>(i)]->IsShown()) {
+                other = i;
+                break;
+            }
+        }
+    }
+    ShowSelectorItem(index, false, false);
+    if (other >= 0) {
+        ShowSelectorItem(other, true, true);
+        OnDeviceSelected();
+    }
+}
+
+void CMainWnd::StartDeviceClock(COstrevanUSBDevice* device) {
+    const int index = SelectorIndexOf(device);
+    if (index >= 0) {
+        SelectorItems()[static_cast<std::size_t>(index)]->StartDeviceClock();
+    }
+}
+
+void CMainWnd::StartLinkWatch(COstrevanUSBDevice* device, int delayMs) {
+    const int index = SelectorIndexOf(device);
+    if (index >= 0) {
+        SelectorItems()[static_cast<std::size_t>(index)]->StartLinkWatch(delayMs);
+    }
+}
+
+void CMainWnd::SendReachable(int familyIndex, int reachable) {
+    SendMessage(kDeviceReachableMessage, static_cast<WPARAM>(familyIndex), reachable);
+}
+
+void CMainWnd::RefreshDeviceDisplay() {
+    // A device that arrives brings the window up, as a second start does.
+    BringToFront();
+}

@@ -1,0 +1,147 @@
+#pragma once
+// The program's one top-level window: the device selector and the selected device's page, the
+// tray icon, the worker-thread table, and the router of every notification of its layout and
+// every message sent to the program.
+
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dui/CTrayIcon.h"
+#include "dui/WindowImplBase.h"
+#include "hid/DeviceList.h"
+#include "hid/HidBackend.h"
+#include "hid/UsbDeviceTables.h"
+#include "platform/WorkerSlots.h"
+#include "ui/DeviceGrabSink.h"
+#include "ui/IDeviceHost.h"
+
+class CDeviceOptionUI;
+class DeviceConnector;
+
+namespace mainwnd {
+// Private messages besides discovery's (3090, 3091, 3331).
+constexpr dui::UINT kMsgClearUpdateBadge = 3094;
+constexpr dui::UINT kMsgTray = dui::WM_USER + 1;
+// Worker slots with a fixed owner.
+constexpr std::size_t kSlotGrab = 0;
+// The messages exchanged with other programs, registered at start-up in this order: settings
+// forward, light status, light control, report request, audio process.
+constexpr std::array<const char*, 5> kInterProcessMessages{
+    "{4695579F-999A-41d4-9FAF-EFFCE93EBF15}", "{4695579F-999A-41d4-9FAF-EFFCE93EBF16}",
+    "{4695579F-999A-41d4-9FAF-EFFCE93EBF17}", "{4695579F-999A-41d4-9FAF-EFFCE93EBF18}",
+    "{4695579F-999A-41d4-9FAF-EFFCE93EBE19}"};
+}  // namespace mainwnd
+
+class CMainWnd : public dui::WindowImplBase, public IDeviceHost {
+public:
+    // A layout DPI chosen from the monitor: big monitors get 144, the rest 96.
+    static int DpiForMonitor(QSize monitor);
+    // The number of the registered `ProductMessage`.
+    static dui::UINT ProductMessage();
+
+    CMainWnd();
+    ~CMainWnd() override;
+
+    QString GetSkinFile() override { return QStringLiteral("XML_MAIN"); }
+    QString GetWindowClassName() const override { return QStringLiteral("MainWnd"); }
+    void InitWindow() override;
+    void Notify(dui::TNotifyUI& msg) override;
+    // Clicks are routed in Notify: the base's default would close the window.
+    void OnClick(dui::TNotifyUI& /*msg*/) override {}
+    LRESULT HandleCustomMessage(dui::UINT message, WPARAM wParam, LPARAM lParam,
+                                bool& handled) override;
+    dui::CControlUI* CreateControl(const QString& className) override;
+
+    // Where the grab thread looks for devices; before Create. Default: hidraw and the
+    // simulated products.
+    void SetHidBackend(IHidBackend& backend) { m_backend = &backend; }
+    // A thread the window starts in `slot` when its layout is up ("windowinit"), in place of
+    // the slot's own (slot 0: the grab thread). Before Create.
+    void SetWorker(std::size_t slot, WorkerSlots::Body body);
+    WorkerSlots& Workers() { return m_workers; }
+    DeviceList& GetDeviceList() { return m_deviceList; }
+    // Called once the window has stopped everything it ran, to end the program.
+    void SetOnExit(std::function<void()> onExit) { m_onExit = std::move(onExit); }
+    // The tray menu's "exit": hides, stops every worker slot, closes the window.
+    void Exit();
+
+    // Selector.
+    COstrevanUSBDevice* SelectedDevice();
+    std::vector<CDeviceOptionUI*> SelectorItems() const;
+    int SelectorIndexOf(const COstrevanUSBDevice* device) const;
+    void ShowSelectorItem(int index, bool show, bool select);
+    // Index of the first shown item (-1 when none) and how many are shown.
+    std::pair<int, int> FindFirstShownItem() const;
+    void SelectPreviousItem();
+    void SelectNextItem();
+    // Shows "No_device_Link" when no item has a device on show.
+    void UpdateNoDeviceLink();
+
+    void BringToFront();
+    void ToggleFromTray();
+    void RelayoutForDpi();
+    void CloseChildWindows();
+    int CurrentDpi() const { return m_dpi; }
+    bool IsShownOnScreen() const { return isVisible() && !isMinimized(); }
+
+    // IDeviceHost.
+    COstrevanUSBDevice* CreateFamilyDevice(const UsbDeviceEntry& entry, int optionRow) override;
+    std::vector<COstrevanUSBDevice*> Devices() const override;
+    bool HasSelectorItem(const COstrevanUSBDevice* device) const override;
+    void ShowSelectorItem(COstrevanUSBDevice* device, bool visible, bool select) override;
+    void HideSelectorItem(COstrevanUSBDevice* device) override;
+    int CountShownItems() const override { return FindFirstShownItem().second; }
+    void StartDeviceClock(COstrevanUSBDevice* device) override;
+    void StartLinkWatch(COstrevanUSBDevice* device, int delayMs) override;
+    void SendReachable(int familyIndex, int reachable) override;
+    void CloseSettingsWindow() override;
+    void RefreshDeviceDisplay() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void OnWindowInit();
+    void OnClickNotify(dui::TNotifyUI& msg);
+    void OnSelectChanged(dui::TNotifyUI& msg);
+    void OnDeviceSelected();
+    void OnReachable(int familyIndex, bool reachable);
+    void OnTrayMessage(LPARAM lParam);
+    void OpenTrayMenu();
+    void OnMenuCommand(WPARAM wParam);
+    void HideToTray();
+    void PausePowerQueries(bool paused);
+    void LoadLanguageChoice();
+    void FlashTopmost();
+    void RunGrabThread(std::stop_token stop);
+    void SetDeviceFunctionPage(COstrevanUSBDevice* device, int tab);
+    // The selector item of the device of a device option table row, or -1.
+    int ItemIndexOfFamily(int familyIndex) const;
+
+    std::array<dui::CControlUI*, 9> m_buttons{};
+    WorkerSlots m_workers;
+    std::array<WorkerSlots::Body, WorkerSlots::kSlotCount> m_pendingWorkers;
+    dui::CTrayIcon m_tray;
+    IHidBackend* m_backend;
+    DeviceList m_deviceList;
+    std::unique_ptr<DeviceConnector> m_connector;
+    DeviceGrabSink m_grabSink;
+    // Device objects per family: mice, keyboards, mouse pads, headsets, and one kept empty.
+    std::array<std::vector<COstrevanUSBDevice*>, 5> m_families;
+    int m_selectedItem = -1;
+    std::function<void()> m_onExit;
+    int m_lightControl = 1;
+    int m_active = 0;
+    int m_hover = 0;
+    bool m_displayChanged = false;
+    int m_dpi = 96;
+    std::array<QPointer<QWidget>, 4> m_childWindows;  // settings, about, palette, music
+    bool m_exiting = false;
+    // The profile new device objects start with; the profile panel changes it.
+    std::string m_profileName;
+};

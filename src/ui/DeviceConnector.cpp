@@ -1,0 +1,297 @@
+#include "ui/DeviceConnector.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/DebugLog.h"
+#include "protocol/COstrevanUSBDevice.h"
+#include "ui/IDeviceHost.h"
+
+namespace {
+
+bool IsReceiverKind(int kind) {
+    return kind == kKindKeyboardReceiver || kind == kKindMouseReceiver;
+}
+
+bool IsWiredPartnerKind(int kind) {
+    return kind == kKindKeyboard || kind == kKindMouse;
+}
+
+bool SameProduct(const UsbDeviceEntry& first, const UsbDeviceEntry& second) {
+    return first.vid == second.vid && first.pid == second.pid &&
+           first.deviceKind == second.deviceKind;
+}
+
+const char* ArrivalLine(int kind) {
+    switch (kind) {
+        case kKindKeyboard:
+        case kKindKeyboardReceiver:
+            return "添加一个键盘设备";
+        case kKindMouse:
+        case kKindMouseReceiver:
+            return "添加一个鼠标设备";
+        case kKindMousePad:
+            return "添加一个鼠标垫设备";
+        default:
+            return nullptr;
+    }
+}
+
+const char* LossLine(int kind) {
+    switch (kind) {
+        case kKindKeyboard:
+        case kKindKeyboardReceiver:
+            return "删除一个键盘设备";
+        case kKindMouse:
+        case kKindMouseReceiver:
+            return "删除一个鼠标设备";
+        case kKindMousePad:
+            return "删除一个鼠标垫设备";
+        default:
+            return nullptr;
+    }
+}
+
+void WriteLine(const char* line) {
+    if (line != nullptr) {
+        DebugLog::Write(line);
+    }
+}
+
+}  // namespace
+
+DeviceConnector::DeviceConnector(IDeviceHost& deviceHost, DeviceList& deviceList)
+    : host(deviceHost), list(deviceList) {}
+
+COstrevanUSBDevice* DeviceConnector::FindDevice(const UsbDeviceEntry& identity) const {
+    for (COstrevanUSBDevice* device : host.Devices()) {
+        if (device != nullptr && DeviceList::SameEntry(device->Identity(), identity)) {
+            return device;
+        }
+    }
+    return nullptr;
+}
+
+UsbDeviceEntry DeviceConnector::IdentityEntry(int index) const {
+    UsbDeviceEntry entry = list.Entry(index);
+    if (entry.interfaceRole == kRoleConsumer) {
+        for (int other = 0; other < DeviceList::kSize; ++other) {
+            const UsbDeviceEntry candidate = list.Entry(other);
+            if (SameProduct(candidate, entry) && candidate.interfaceRole == kRoleCommand) {
+                entry = candidate;
+                index = other;
+                break;
+            }
+        }
+        if (entry.interfaceRole != kRoleCommand) {
+            return entry;
+        }
+    }
+    if (IsReceiverKind(entry.deviceKind) && entry.hasPartner != 0 &&
+        DeviceList::IsValidIndex(entry.partnerIndex)) {
+        const UsbDeviceEntry partner = list.Entry(entry.partnerIndex);
+        if (partner.partnerIndex == index) {
+            return partner;
+        }
+    }
+    return entry;
+}
+
+void DeviceConnector::OnDeviceArrived(int index) {
+    if (!DeviceList::IsValidIndex(index)) {
+        return;
+    }
+    const UsbDeviceEntry entry = list.Entry(index);
+    const UsbDeviceEntry identity = IdentityEntry(index);
+    WriteLine(ArrivalLine(entry.deviceKind));
+    // Device objects outlive their product, so a returning product finds its own again.
+    if (FindDevice(identity) == nullptr && identity.interfaceRole == kRoleCommand) {
+        CreateDevice(identity);
+    }
+    Connect(index);
+    host.RefreshDeviceDisplay();
+}
+
+void DeviceConnector::CreateDevice(const UsbDeviceEntry& identity) {
+    const int optionRow =
+        FindOptionRow(identity.vid, identity.pid, identity.deviceKind, kRoleCommand);
+    if (optionRow < 0) {
+        return;
+    }
+    host.CreateFamilyDevice(identity, optionRow);
+}
+
+void DeviceConnector::Connect(int index) {
+    const UsbDeviceEntry entry = list.Entry(index);
+    if (entry.interfaceRole == kRoleConsumer) {
+        AttachConsumer(index);
+        return;
+    }
+    if (list.PartnerConnected(index)) {
+        if (IsWiredPartnerKind(entry.deviceKind)) {
+            SwitchPaths(index);
+        }
+        return;
+    }
+    const UsbDeviceEntry identity = IdentityEntry(index);
+    COstrevanUSBDevice* device = FindDevice(identity);
+    if (device == nullptr) {
+        return;
+    }
+    const bool viaReceiver = IsReceiverKind(entry.deviceKind);
+    CCommandChannel& channel = device->Channel();
+    if (!channel.IsOpen()) {
+        if (!channel.OpenPath(entry.devicePath, viaReceiver ? kLinkReceiver : kLinkWired)) {
+            return;
+        }
+        device->SetIdentity(identity);
+    }
+    if (!host.HasSelectorItem(device)) {
+        return;
+    }
+    if (!viaReceiver) {
+        host.ShowSelectorItem(device, true, host.CountShownItems() == 0);
+    }
+    host.StartDeviceClock(device);
+}
+
+void DeviceConnector::SwitchPaths(int index) {
+    const UsbDeviceEntry entry = list.Entry(index);
+    if (entry.hasPartner == 0 || !DeviceList::IsValidIndex(entry.partnerIndex)) {
+        return;
+    }
+    const UsbDeviceEntry partner = list.Entry(entry.partnerIndex);
+    COstrevanUSBDevice* device = FindDevice(entry);
+    if (device == nullptr) {
+        device = FindDevice(partner);
+    }
+    if (device == nullptr) {
+        return;
+    }
+    CCommandChannel& channel = device->Channel();
+    const bool toCable = channel.IsWireless();
+    const std::string& path = toCable ? entry.devicePath : partner.devicePath;
+    channel.SetOpen(false);
+    if (!channel.OpenPath(path, toCable ? kLinkWired : kLinkReceiver)) {
+        return;
+    }
+    const bool hasItem = host.HasSelectorItem(device);
+    if (toCable) {
+        if (hasItem) {
+            host.StartDeviceClock(device);
+            host.SendReachable(device->FamilyIndex(), 1);
+            host.CloseSettingsWindow();
+        }
+        if (device->HasPower() != 0) {
+            device->QueryPower();
+        }
+        return;
+    }
+    // The cable is gone: its handle would only fail.
+    channel.ClosePath(kLinkWired);
+    if (device->HasPower() != 0) {
+        for (int attempt = 0; attempt < kLinkQueryAttempts && !channel.QueryLink(); ++attempt) {
+            DebugLog::Write("获取2.4G模式失败");
+            std::this_thread::sleep_for(std::chrono::milliseconds(kLinkQueryPauseMs));
+        }
+        DebugLog::Write("获取2");
+        device->QueryPower();
+    }
+    if (hasItem) {
+        channel.BeginTransfer();
+        host.StartLinkWatch(device, kLinkWatchDelayMs);
+        device->OnConnected();
+        host.CloseSettingsWindow();
+    }
+}
+
+void DeviceConnector::OnDeviceLost(int index) {
+    if (!DeviceList::IsValidIndex(index)) {
+        return;
+    }
+    const UsbDeviceEntry entry = list.Entry(index);
+    WriteLine(LossLine(entry.deviceKind));
+    if (entry.interfaceRole == kRoleConsumer) {
+        DetachConsumer(index);
+        return;
+    }
+    if (entry.deviceKind == kKindKeyboard) {
+        DebugLog::Write("键盘设备丢失");
+    } else if (entry.deviceKind == kKindMouse) {
+        DebugLog::Write("鼠标设备丢失");
+    }
+    if (!list.PartnerConnected(index)) {
+        CloseDevice(index);
+    } else if (IsWiredPartnerKind(entry.deviceKind)) {
+        SwitchPaths(index);
+    } else if (COstrevanUSBDevice* device = FindDevice(IdentityEntry(index))) {
+        // The cable carries the product on; only the receiver's stale handle goes.
+        device->Channel().ClosePath(kLinkReceiver);
+    }
+}
+
+void DeviceConnector::CloseDevice(int index) {
+    COstrevanUSBDevice* device = FindDevice(IdentityEntry(index));
+    if (device == nullptr) {
+        return;
+    }
+    CCommandChannel& channel = device->Channel();
+    channel.SetOpen(false);
+    channel.ClosePath(kLinkWired);
+    channel.ClosePath(kLinkReceiver);
+    if (host.HasSelectorItem(device)) {
+        host.HideSelectorItem(device);
+    }
+}
+
+void DeviceConnector::AttachConsumer(int index) {
+    const UsbDeviceEntry entry = list.Entry(index);
+    const bool viaReceiver = IsReceiverKind(entry.deviceKind);
+    UsbDeviceEntry owner = entry;
+    if (viaReceiver && entry.hasPartner != 0 && DeviceList::IsValidIndex(entry.partnerIndex)) {
+        owner = list.Entry(entry.partnerIndex);
+    }
+    const int linkType = viaReceiver ? kLinkReceiver : kLinkWired;
+    for (COstrevanUSBDevice* device : host.Devices()) {
+        if (device == nullptr || !SameProduct(device->Identity(), owner)) {
+            continue;
+        }
+        CCommandChannel& notify = device->NotifyChannel();
+        CHidDevice& consumer = viaReceiver ? notify.Receiver() : notify.Wired();
+        if (consumer.IsOpen()) {
+            // A stale handle from before a replug: the reader goes with it.
+            consumer.Close();
+            device->StopSyncThread(linkType);
+        }
+        bool opened = false;
+        {
+            std::lock_guard guard(device->NotifyLock(linkType));
+            opened = consumer.Open(entry.devicePath, true, true, true, false);
+        }
+        if (opened) {
+            device->StartSyncThread(linkType);
+        }
+    }
+}
+
+void DeviceConnector::DetachConsumer(int index) {
+    const UsbDeviceEntry entry = list.Entry(index);
+    const bool viaReceiver = IsReceiverKind(entry.deviceKind);
+    UsbDeviceEntry owner = entry;
+    if (viaReceiver && entry.hasPartner != 0 && DeviceList::IsValidIndex(entry.partnerIndex)) {
+        owner = list.Entry(entry.partnerIndex);
+    }
+    const int linkType = viaReceiver ? kLinkReceiver : kLinkWired;
+    for (COstrevanUSBDevice* device : host.Devices()) {
+        if (device == nullptr || !SameProduct(device->Identity(), owner)) {
+            continue;
+        }
+        CCommandChannel& notify = device->NotifyChannel();
+        CHidDevice& consumer = viaReceiver ? notify.Receiver() : notify.Wired();
+        if (consumer.IsOpen()) {
+            // Closing first ends a read the reader is waiting in.
+            consumer.Close();
+            device->StopSyncThread(linkType);
+        }
+    }
+}

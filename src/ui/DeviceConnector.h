@@ -1,0 +1,41 @@
+#pragma once
+// The main window's handlers of the grab thread's arrival and loss messages: they create a
+// family's device object the first time its product is seen, open its channel on the cable or
+// the receiver, switch between the two as paths come and go, and attach the consumer-control
+// interfaces. UI thread only.
+
+#include "hid/DeviceList.h"
+
+class COstrevanUSBDevice;
+class IDeviceHost;
+
+class DeviceConnector {
+public:
+    // How often and how far apart a product just reached through its receiver is asked whether
+    // it is linked.
+    static constexpr int kLinkQueryAttempts = 26;
+    static constexpr int kLinkQueryPauseMs = 50;
+    static constexpr int kLinkWatchDelayMs = 2000;
+
+    DeviceConnector(IDeviceHost& host, DeviceList& list);
+
+    // Message 3090 and 3091 with a device list index; an index outside the list is ignored.
+    void OnDeviceArrived(int index);
+    void OnDeviceLost(int index);
+
+    // The device object whose identity is the product's command entry (SameEntry), or null.
+    COstrevanUSBDevice* FindDevice(const UsbDeviceEntry& identity) const;
+
+private:
+    // The entry a device's identity holds for the product that entry `index` belongs to.
+    UsbDeviceEntry IdentityEntry(int index) const;
+    void CreateDevice(const UsbDeviceEntry& identity);
+    void Connect(int index);
+    void SwitchPaths(int index);
+    void CloseDevice(int index);
+    void AttachConsumer(int index);
+    void DetachConsumer(int index);
+
+    IDeviceHost& host;
+    DeviceList& list;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// The device page's own control classes, known to the layouts by name.
+
+#include <QString>
+
+namespace dui {
+class CControlUI;
+}
+
+// Registers "CSelectPanelUI" and "CDeviceKeyButtonUI" with the control factory.
+void RegisterDeviceControls();
+// For a window's control-creation callback: a new control for the layout tags "SelectPanel"
+// and "DeviceKeyButton", else nullptr.
+dui::CControlUI* CreateDeviceControl(const QString& tag);

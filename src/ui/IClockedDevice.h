@@ -1,0 +1,24 @@
+#pragma once
+// What a selector item's timers ask of their device and tell it: the item is the device's
+// clock (connect, live view, battery, 2.4 GHz link watch).
+
+class IClockedDevice {
+public:
+    virtual ~IClockedDevice() = default;
+
+    virtual bool IsOpen() const = 0;
+    virtual bool IsWireless() const = 0;
+    virtual bool HasPower() const = 0;
+    // Whether the page is worth redrawing: the window has the focus or the pointer.
+    virtual bool HasWindowFocus() const = 0;
+    virtual int FamilyIndex() const = 0;
+
+    virtual bool IsLinked() = 0;
+    // First read after the channel opened.
+    virtual void OnConnected() = 0;
+    // Computes and shows the current light frame.
+    virtual void RefreshLiveView() = 0;
+    virtual void QueryPower() = 0;
+    // Timers 1002-1004: the device's deferred operations.
+    virtual void RunDeferred(unsigned timerId) = 0;
+};
