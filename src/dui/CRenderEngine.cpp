@@ -18,26 +18,26 @@ struct ImageSpec {
 };
 
 ImageSpec ParseImageString(const QString& imageString) {
-    ImageSpec spec;
+    ImageSpec parsed;
     if (!imageString.contains('=')) {
-        spec.file = imageString.trimmed();
-        return spec;
+        parsed.file = imageString.trimmed();
+        return parsed;
     }
     for (const auto& [name, value] : attr::ParseAttributeList(imageString)) {
         const QString key = name.toLower();
         if (key == "file" || key == "res") {
-            spec.file = value;
+            parsed.file = value;
         } else if (key == "source") {
-            spec.source = attr::ParseRect(value);
+            parsed.source = attr::ParseRect(value);
         } else if (key == "dest") {
-            spec.dest = attr::ParseRect(value);
+            parsed.dest = attr::ParseRect(value);
         } else if (key == "corner") {
-            spec.corner = attr::ParseMargins(value);
+            parsed.corner = attr::ParseMargins(value);
         } else if (key == "fade") {
-            spec.fade = std::clamp(attr::ParseInt(value, 255), 0, 255);
+            parsed.fade = std::clamp(attr::ParseInt(value, 255), 0, 255);
         }
     }
-    return spec;
+    return parsed;
 }
 
 // Nine-slice drawing keeps the corners at their own size while the middle stretches.
@@ -69,24 +69,24 @@ bool CRenderEngine::DrawImageString(QPainter& painter, CPaintManagerUI* manager,
     if (imageString.trimmed().isEmpty() || manager == nullptr) {
         return false;
     }
-    const ImageSpec spec = ParseImageString(imageString);
-    const QPixmap image = manager->GetImage(spec.file);
+    const ImageSpec parsed = ParseImageString(imageString);
+    const QPixmap image = manager->GetImage(parsed.file);
     if (image.isNull()) {
         return false;
     }
-    QRect source = spec.source.isValid() && !spec.source.isEmpty() ? spec.source : image.rect();
+    QRect source = parsed.source.isValid() && !parsed.source.isEmpty() ? parsed.source : image.rect();
     source = source.intersected(image.rect());
     QRect dest = rcItem;
-    if (spec.dest.isValid() && !spec.dest.isEmpty()) {
-        dest = manager->ScaleRect(spec.dest).translated(rcItem.topLeft()).intersected(rcItem);
+    if (parsed.dest.isValid() && !parsed.dest.isEmpty()) {
+        dest = manager->ScaleRect(parsed.dest).translated(rcItem.topLeft()).intersected(rcItem);
     }
     painter.save();
-    painter.setOpacity(painter.opacity() * spec.fade / 255.0);
+    painter.setOpacity(painter.opacity() * parsed.fade / 255.0);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (spec.corner.isNull()) {
+    if (parsed.corner.isNull()) {
         painter.drawPixmap(dest, image, source);
     } else {
-        DrawNineSlice(painter, image, source, dest, spec.corner);
+        DrawNineSlice(painter, image, source, dest, parsed.corner);
     }
     painter.restore();
     return true;
