@@ -33,6 +33,7 @@ struct LightingState {
     uint16_t customPage = 0;
 
     uint8_t FurtherSetting() const { return static_cast<uint8_t>(further >> 24); }
+    friend bool operator==(const LightingState&, const LightingState&) = default;
 };
 
 // Audio-reactive settings of the keyboard: the style and the background and bar colours.
