@@ -167,7 +167,7 @@ public:
     const std::array<uint8_t, kWaveSize>& Wave() const { return wave; }
 
 protected:
-    // Copies of the current frame and lighting for a frame computed elsewhere.
+    // A copy of the current frame, taken under its lock.
     std::vector<LightValue> FrameCopy() const;
     dui::CTabLayoutUI* FunctionSwitch();
     dui::CTabLayoutUI* KeyFunctionSwitch();
