@@ -160,6 +160,13 @@ void CMainWnd::OnWindowInit() {
             m_pendingWorkers[slot] = nullptr;
         }
     }
+    // A monitor whose size changes may call for the other layout DPI.
+    for (QScreen* screen : QGuiApplication::screens()) {
+        connect(screen, &QScreen::geometryChanged, this, [this] {
+            m_displayChanged = true;
+            RelayoutForDpi();
+        });
+    }
     QTimer::singleShot(kTimerRelayoutMs, this, [this] {
         if (!m_exiting) {
             RelayoutForDpi();
