@@ -127,9 +127,9 @@ int main(int argc, char** argv) {
     for (const char* name : mainwnd::kInterProcessMessages) {
         RegisterWindowMessage(name);
     }
-    for (const std::string& spec : options.simulate) {
-        if (!SimulatedProducts::Instance().Plug(spec)) {
-            std::cerr << "dravun-moskeral: cannot plug in simulated product '" << spec << "'\n";
+    for (const std::string& product : options.simulate) {
+        if (!SimulatedProducts::Instance().Plug(product)) {
+            std::cerr << "dravun-moskeral: cannot plug in simulated product '" << product << "'\n";
             PrintUsage(std::cerr);
             return kExitUsage;
         }

@@ -106,13 +106,13 @@ std::vector<std::string> SimulatedProducts::Names() {
     return {"keyboard-wired", "keyboard-receiver", "keyboard-both"};
 }
 
-bool SimulatedProducts::Plug(const std::string& spec) {
-    const size_t colon = spec.find(':');
-    const std::string statePath = colon == std::string::npos ? "" : spec.substr(colon + 1);
+bool SimulatedProducts::Plug(const std::string& request) {
+    const size_t colon = request.find(':');
+    const std::string statePath = colon == std::string::npos ? "" : request.substr(colon + 1);
     if (colon != std::string::npos && statePath.empty()) {
         return false;
     }
-    const std::string_view head = std::string_view(spec).substr(0, colon);
+    const std::string_view head = std::string_view(request).substr(0, colon);
     const size_t comma = head.find(',');
     const std::vector<SimPath> paths = PathsOf(std::string(head.substr(0, comma)));
     if (paths.empty()) {

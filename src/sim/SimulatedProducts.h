@@ -27,9 +27,9 @@ public:
 
     static std::vector<std::string> Names();
 
-    // `spec` as kSpecHelp says. False for an unknown name or option, or when one of its paths
+    // `request` as kSpecHelp says. False for an unknown name or option, or when one of its paths
     // is plugged already. The state file is taken when the keyboard is first made.
-    bool Plug(const std::string& spec);
+    bool Plug(const std::string& request);
     void Unplug(const std::string& name);
     // Unplugs every path and lets the keyboard go (saving its state file).
     void UnplugAll();
