@@ -556,6 +556,8 @@ void CMainWnd::closeEvent(QCloseEvent* event) {
 LRESULT CMainWnd::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
     handled = true;
     if (message == ProductMessage()) {
+        DebugLog::Write("ProductMessage " + std::to_string(wParam) + " " + std::to_string(lParam) +
+                        ": to the front");
         BringToFront();
         return 0;
     }

@@ -1,0 +1,194 @@
+// The selector item: its icon sets and the timers through which it drives its device.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "UiTestSupport.h"
+#include "dui/CButtonUI.h"
+#include "ui/IClockedDevice.h"
+#include "ui/IDeviceHost.h"
+
+namespace {
+
+struct FakeDevice : IClockedDevice {
+    bool open = true;
+    bool wireless = false;
+    bool power = true;
+    bool linked = true;
+    int connected = 0;
+    int frames = 0;
+    int powerQueries = 0;
+    std::vector<unsigned> deferred;
+
+    bool IsOpen() const override { return open; }
+    bool IsWireless() const override { return wireless; }
+    bool HasPower() const override { return power; }
+    bool HasWindowFocus() const override { return true; }
+    int FamilyIndex() const override { return 1; }
+    bool IsLinked() override { return linked; }
+    void OnConnected() override { ++connected; }
+    void RefreshLiveView() override { ++frames; }
+    void QueryPower() override { ++powerQueries; }
+    void RunDeferred(unsigned timerId) override { deferred.push_back(timerId); }
+};
+
+struct FakeHost : IDeviceHost {
+    std::vector<std::pair<int, int>> reachable;
+
+    COstrevanUSBDevice* CreateFamilyDevice(const UsbDeviceEntry&, int) override { return nullptr; }
+    std::vector<COstrevanUSBDevice*> Devices() const override { return {}; }
+    bool HasSelectorItem(const COstrevanUSBDevice*) const override { return false; }
+    void ShowSelectorItem(COstrevanUSBDevice*, bool, bool) override {}
+    void HideSelectorItem(COstrevanUSBDevice*) override {}
+    int CountShownItems() const override { return 0; }
+    void StartDeviceClock(COstrevanUSBDevice*) override {}
+    void StartLinkWatch(COstrevanUSBDevice*, int) override {}
+    void SendReachable(int familyIndex, int flag) override {
+        reachable.emplace_back(familyIndex, flag);
+    }
+    void CloseSettingsWindow() override {}
+    void RefreshDeviceDisplay() override {}
+};
+
+class DeviceOptionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::test::UseProgramSkin();
+        window = std::make_unique<dui::test::TestWindow>(
+            QStringLiteral("<Window size=\"200,300\"><VerticalLayout name=\"root\"/></Window>"));
+        ASSERT_TRUE(window->Create(nullptr, QStringLiteral("selector")));
+        item = dynamic_cast<CDeviceOptionUI*>(
+            dui::CDialogBuilder().Create(QStringLiteral("XML/CustomControlXML/DeviceOption.xml"),
+                                         {}, window.get(), &window->GetPaintManager()));
+        ASSERT_NE(item, nullptr);
+        window->Find<dui::CContainerUI>(QStringLiteral("root"))->Add(item);
+        auto owned = std::make_unique<FakeDevice>();
+        device = owned.get();
+        item->SetDevice(nullptr, std::move(owned), &host);
+    }
+
+    void Fire(unsigned id) {
+        dui::TEventUI event;
+        event.Type = dui::UIEVENT_TIMER;
+        event.pSender = item;
+        event.wParam = id;
+        item->DoEvent(event);
+    }
+    dui::COptionUI* Icon() {
+        return dynamic_cast<dui::COptionUI*>(item->FindControl(QStringLiteral("device_select")));
+    }
+
+    std::unique_ptr<dui::test::TestWindow> window;
+    CDeviceOptionUI* item = nullptr;
+    FakeDevice* device = nullptr;
+    FakeHost host;
+};
+
+TEST_F(DeviceOptionTest, KindsPickTheirIconSets) {
+    const struct {
+        int kind;
+        int subKind;
+        const char* stem;
+        const char* name;
+    } cases[] = {
+        {1, 0, "kb_device", "kb_device_name_text"},
+        {2, 5, "ms_device", "ms_device_name_text"},
+        {3, 0, "hard_mp_device", "hard_mp_device_name_text"},
+        {3, 1, "soft_mp_device", "soft_mp_device_name_text"},
+        {7, 0, "hd_device", "hd_device_name_text"},
+        {4, 0, "hd_device", "hd_device_name_text"},
+        {5, 0, "hub_device", "hub_device_name_text"},
+        {42, 0, "unknow_device", "unknow_device_name_text"},
+    };
+    for (const auto& c : cases) {
+        item->SetKind(c.kind, c.subKind);
+        EXPECT_EQ(Icon()->GetNormalImage(),
+                  QStringLiteral("common/device_ico/%1_normal.png").arg(QLatin1String(c.stem)))
+            << c.kind;
+        // The tooltip is the family's name text in the current language.
+        EXPECT_EQ(Icon()->GetToolTip(),
+                  dui::CResourceManager::GetInstance().GetText(QLatin1String(c.name)))
+            << c.kind;
+    }
+}
+
+TEST_F(DeviceOptionTest, AMousePadOfAnUnknownSubKindKeepsThePreviousIcons) {
+    item->SetKind(1, 0);
+    item->SetKind(3, 2);
+    EXPECT_EQ(Icon()->GetNormalImage(), QStringLiteral("common/device_ico/kb_device_normal.png"));
+    EXPECT_EQ(item->GetKind(), 3);
+    EXPECT_EQ(item->GetSubKind(), 2);
+}
+
+TEST_F(DeviceOptionTest, TheSynchroMarkSwitchesTheIconToItsSynchroPictures) {
+    item->SetKind(1, 0);
+    item->SetSynchroSelected(true);
+    EXPECT_TRUE(item->IsSynchroSelected());
+    EXPECT_EQ(Icon()->GetNormalImage(),
+              QStringLiteral("common/device_ico/kb_device_synchro_normal.png"));
+    item->SetSynchroSelected(false);
+    EXPECT_EQ(Icon()->GetNormalImage(), QStringLiteral("common/device_ico/kb_device_normal.png"));
+}
+
+TEST_F(DeviceOptionTest, ThePageIndexIsKeptOnlyWhenItIsAnIndex) {
+    item->SetPage(QStringLiteral("device_power_switch"), 2);
+    item->SetPage(QStringLiteral("device_power_switch"), -1);
+    EXPECT_EQ(item->GetPageIndex(), 2);
+    item->BindTab(QStringLiteral("device_switch"), 4);
+    EXPECT_EQ(item->GetBoundTabName(), QStringLiteral("device_switch"));
+    EXPECT_EQ(item->GetBoundTabIndex(), 4);
+}
+
+TEST_F(DeviceOptionTest, AWiredDeviceConnectsThenRefreshesItsViewAndBattery) {
+    Fire(CDeviceOptionUI::kTimerConnect);
+    EXPECT_EQ(device->connected, 1);
+    EXPECT_TRUE(host.reachable.empty());
+    // The live view and battery timers it armed run on their own.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return device->frames >= 3; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return device->powerQueries >= 1; }, 5000));
+}
+
+TEST_F(DeviceOptionTest, AReceiverWithoutItsDeviceReportsItUnreachableAndDoesNotConnect) {
+    device->wireless = true;
+    device->linked = false;
+    Fire(CDeviceOptionUI::kTimerConnect);
+    EXPECT_EQ(device->connected, 0);
+    ASSERT_EQ(host.reachable.size(), 1u);
+    EXPECT_EQ(host.reachable[0], std::make_pair(1, 0));
+}
+
+TEST_F(DeviceOptionTest, ALinkedReceiverReportsItReachableThenConnects) {
+    device->wireless = true;
+    Fire(CDeviceOptionUI::kTimerConnect);
+    EXPECT_EQ(device->connected, 1);
+    ASSERT_EQ(host.reachable.size(), 1u);
+    EXPECT_EQ(host.reachable[0], std::make_pair(1, 1));
+}
+
+TEST_F(DeviceOptionTest, TheLinkWatchReportsChangesOnly) {
+    device->wireless = true;
+    item->SetVisible(false);
+    Fire(CDeviceOptionUI::kTimerLinkWatch);
+    ASSERT_EQ(host.reachable.size(), 1u);
+    EXPECT_EQ(host.reachable.back(), std::make_pair(1, 1));
+    EXPECT_EQ(device->powerQueries, 1);
+
+    item->SetVisible(true);
+    Fire(CDeviceOptionUI::kTimerLinkWatch);
+    EXPECT_EQ(host.reachable.size(), 1u);
+
+    device->linked = false;
+    Fire(CDeviceOptionUI::kTimerLinkWatch);
+    ASSERT_EQ(host.reachable.size(), 2u);
+    EXPECT_EQ(host.reachable.back(), std::make_pair(1, 0));
+}
+
+TEST_F(DeviceOptionTest, DeferredTimersReachTheDevice) {
+    Fire(1002);
+    Fire(1004);
+    EXPECT_EQ(device->deferred, (std::vector<unsigned>{1002, 1004}));
+}
+
+}  // namespace

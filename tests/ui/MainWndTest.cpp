@@ -1,0 +1,218 @@
+// The main window: selector and "No_device_Link", bringing the window up, closing versus
+// exiting, the worker slots at exit, and a simulated keyboard from plug to selected item.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "UiTestSupport.h"
+#include "dui/CMenuWnd.h"
+#include "hid/VirtualHidBus.h"
+#include "protocol/COstrevanUSBDevice.h"
+#include "sim/SimulatedProducts.h"
+#include "ui/CMainWnd.h"
+#include "ui/DeviceGrabSink.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class MainWndTest : public ::testing::Test {
+protected:
+    void SetUp() override { ui::test::UseProgramSkin(); }
+    void TearDown() override {
+        window.reset();
+        SimulatedProducts::Instance().UnplugAll();
+    }
+
+    // Creates the window and waits for its layout to be up ("windowinit" has run).
+    void Open() {
+        window = std::make_unique<CMainWnd>();
+        window->SetHidBackend(VirtualHidBus::Instance());
+        for (auto& [slot, body] : workers) {
+            window->SetWorker(slot, std::move(body));
+        }
+        ASSERT_TRUE(window->Create(nullptr, QStringLiteral("DRAVUN MOSKERAL Device")))
+            << window->GetLastError().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->SelectorItems().empty(); }, 5000));
+    }
+    dui::CControlUI* Find(const char* name) {
+        return window->GetPaintManager().FindControl(QLatin1String(name));
+    }
+    bool NoDeviceShown() { return Find("No_device_Link")->IsVisible(); }
+    CDeviceOptionUI* KeyboardItem() { return window->SelectorItems().at(0); }
+
+    ui::test::UserDataFolder data;
+    std::vector<std::pair<std::size_t, WorkerSlots::Body>> workers;
+    std::unique_ptr<CMainWnd> window;
+};
+
+TEST_F(MainWndTest, TheKeyboardFamilyHasAHiddenItemAndPageFromTheStart) {
+    Open();
+    ASSERT_EQ(window->SelectorItems().size(), 1u);
+    CDeviceOptionUI* item = KeyboardItem();
+    EXPECT_FALSE(item->IsShown());
+    ASSERT_NE(item->GetDevice(), nullptr);
+    EXPECT_EQ(item->GetDevice()->FamilyIndex(), 1);
+    EXPECT_EQ(item->GetKind(), 1);
+    // Its page binds the picture's keys and lights.
+    EXPECT_NE(item->GetDevice()->KeyControl(0), nullptr);
+    EXPECT_NE(item->GetDevice()->LightControl(108), nullptr);
+    EXPECT_EQ(window->SelectedDevice(), nullptr);
+}
+
+TEST_F(MainWndTest, ProductMessageBringsTheWindowUpShowingNoDeviceLinkWhenNoItemIsShown) {
+    Open();
+    window->ShowWindow(false);
+    Find("No_device_Link")->SetVisible(false);
+    window->SendMessage(CMainWnd::ProductMessage(), 0, 1);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(NoDeviceShown());
+}
+
+TEST_F(MainWndTest, ShowingSelectingAndLosingTheKeyboardItem) {
+    Open();
+    COstrevanUSBDevice* keyboard = KeyboardItem()->GetDevice();
+    window->ShowSelectorItem(keyboard, true, true);
+    EXPECT_TRUE(KeyboardItem()->IsShown());
+    EXPECT_TRUE(KeyboardItem()->IsSelected());
+    EXPECT_FALSE(NoDeviceShown());
+    EXPECT_EQ(window->SelectedDevice(), keyboard);
+    auto* pages = dynamic_cast<dui::CTabLayoutUI*>(Find("device_switch"));
+    EXPECT_EQ(pages->GetItemAt(pages->GetCurSel()), keyboard);
+
+    // Family 1 unreachable: hidden, nothing selected, the no-device panel back.
+    window->SendMessage(kDeviceReachableMessage, 1, 0);
+    EXPECT_FALSE(KeyboardItem()->IsShown());
+    EXPECT_TRUE(NoDeviceShown());
+    EXPECT_EQ(window->SelectedDevice(), nullptr);
+    EXPECT_EQ(pages->GetCurSel(), 0);
+
+    // Reachable again with no other item shown: shown and selected.
+    window->SendMessage(kDeviceReachableMessage, 1, 1);
+    EXPECT_TRUE(KeyboardItem()->IsShown());
+    EXPECT_TRUE(KeyboardItem()->IsSelected());
+    EXPECT_EQ(window->SelectedDevice(), keyboard);
+
+    // Messages about a family without an item change nothing.
+    window->SendMessage(kDeviceReachableMessage, 3, 0);
+    EXPECT_TRUE(KeyboardItem()->IsShown());
+}
+
+TEST_F(MainWndTest, NextAndPreviousOnTheOnlyShownItemChangeNothing) {
+    Open();
+    window->ShowSelectorItem(KeyboardItem()->GetDevice(), true, true);
+    window->SelectNextItem();
+    window->SelectPreviousItem();
+    EXPECT_TRUE(KeyboardItem()->IsSelected());
+    EXPECT_EQ(window->FindFirstShownItem(), std::make_pair(0, 1));
+}
+
+TEST_F(MainWndTest, ASingleShownItemLosesItsSynchroMark) {
+    Open();
+    KeyboardItem()->SetSynchroSelected(true);
+    window->ShowSelectorItem(0, true, true);
+    EXPECT_FALSE(KeyboardItem()->IsSynchroSelected());
+}
+
+TEST_F(MainWndTest, HidingTheItemOfTheSelectedDeviceLeavesNoSelection) {
+    Open();
+    COstrevanUSBDevice* keyboard = KeyboardItem()->GetDevice();
+    window->ShowSelectorItem(keyboard, true, true);
+    window->HideSelectorItem(keyboard);
+    EXPECT_FALSE(KeyboardItem()->IsShown());
+    EXPECT_TRUE(NoDeviceShown());
+    EXPECT_EQ(window->CountShownItems(), 0);
+}
+
+TEST_F(MainWndTest, TheCloseButtonAndTheWindowManagerNeverEndTheProgram) {
+    Open();
+    window->BringToFront();
+    bool exited = false;
+    window->SetOnExit([&] { exited = true; });
+    window->GetPaintManager().SendNotify(Find("closebtn"), dui::DUI_MSGTYPE_CLICK);
+    EXPECT_FALSE(window->IsShownOnScreen());
+    window->BringToFront();
+    window->close();
+    EXPECT_FALSE(window->IsClosed());
+    EXPECT_FALSE(window->IsShownOnScreen());
+    EXPECT_FALSE(exited);
+}
+
+TEST_F(MainWndTest, TheTrayMenusExitClosesTheWindowAndEndsTheProgram) {
+    Open();
+    bool exited = false;
+    window->SetOnExit([&] { exited = true; });
+    dui::MenuCmd command;
+    command.szName = QStringLiteral("exit");
+    window->SendMessage(dui::WM_MENUCLICK, reinterpret_cast<WPARAM>(&command), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return exited; }, 5000));
+    EXPECT_TRUE(window->IsClosed());
+}
+
+TEST_F(MainWndTest, AWorkerThatIgnoresItsStopDelaysExitByItsWaitAndIsLeftRunning) {
+    struct State {
+        std::atomic<bool> release{false};
+        std::atomic<bool> ended{false};
+        std::atomic<int> beats{0};
+    };
+    auto state = std::make_shared<State>();
+    workers.emplace_back(5, [state](std::stop_token) {
+        while (!state->release) {
+            ++state->beats;
+            std::this_thread::sleep_for(1ms);
+        }
+        state->ended = true;
+    });
+    Open();
+    dui::test::DebugCapture log;
+    const auto started = std::chrono::steady_clock::now();
+    window->Exit();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    EXPECT_TRUE(window->IsClosed());
+    EXPECT_TRUE(log.Contains("worker slot 5 did not stop"));
+
+    const int beats = state->beats;
+    std::this_thread::sleep_for(20ms);
+    EXPECT_GT(state->beats.load(), beats);
+    state->release = true;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state->ended.load(); }, 5000));
+}
+
+TEST_F(MainWndTest, AWorkerBlockedInASendToTheWindowDoesNotHoldUpExit) {
+    std::atomic<bool> sending{false};
+    workers.emplace_back(6, [this, &sending](std::stop_token stop) {
+        while (!stop.stop_requested()) {
+            sending = true;
+            window->SendMessage(kDeviceLostMessage, 100, 0);
+        }
+    });
+    Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sending.load(); }, 5000));
+    dui::test::DebugCapture log;
+    window->Exit();
+    EXPECT_FALSE(log.Contains("did not stop"));
+    EXPECT_TRUE(log.Contains("所有对象处于激发状态"));
+}
+
+TEST_F(MainWndTest, APluggedSimulatedKeyboardGetsAShownAndSelectedItem) {
+    ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired"));
+    Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->SelectedDevice() != nullptr; }, 10000));
+    CDeviceOptionUI* item = KeyboardItem();
+    EXPECT_TRUE(item->IsShown());
+    EXPECT_TRUE(item->IsSelected());
+    EXPECT_FALSE(NoDeviceShown());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(item->GetDevice()->Channel().IsOpen());
+    EXPECT_FALSE(item->GetDevice()->Channel().IsWireless());
+
+    SimulatedProducts::Instance().UnplugAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !item->IsShown(); }, 10000));
+    EXPECT_TRUE(NoDeviceShown());
+    EXPECT_EQ(window->SelectedDevice(), nullptr);
+}
+
+}  // namespace
