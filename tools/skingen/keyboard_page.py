@@ -18,7 +18,6 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data
                    "XML", "DeviceXml", "keyboarddevice.xml")
 
 UNIT = 32        # pixels per key unit
-RIM = 3          # how much of the light shows around the label cap
 ROW_Y = {0: 0.0, 1: 1.5, 2: 2.5, 3: 3.5, 4: 4.5, 5: 5.5}
 
 
@@ -79,12 +78,13 @@ def buttons():
         y0 = round(ROW_Y[row] * UNIT)
         x1 = round((column + width) * UNIT) - 2
         y1 = round((ROW_Y[row] + height) * UNIT) - 2
-        lines.append('            <DeviceKeyButton name="light_%d" float="true" pos="%d,%d,%d,%d" '
-                     'mouse="false"/>' % (pos, x0, y0, x1, y1))
+        # One button per key: the key of its position and, through its user data, the light of
+        # the same position, so the cap itself glows in the light's colour under its label.
         font = "9" if len(label) > 3 else "7"
-        lines.append('            <DeviceKeyButton name="key_%d" float="true" pos="%d,%d,%d,%d" '
-                     'text=%s font="%s" textcolor="#FFC9CED6" hottextcolor="#FFFFFFFF"/>'
-                     % (pos, x0 + RIM, y0 + RIM, x1 - RIM, y1 - RIM, quoteattr(label), font))
+        lines.append('            <DeviceKeyButton name="key_%d" userdata="light_%d" float="true" '
+                     'pos="%d,%d,%d,%d" text=%s font="%s" textcolor="#FFC9CED6" '
+                     'hottextcolor="#FFFFFFFF"/>'
+                     % (pos, pos, x0, y0, x1, y1, quoteattr(label), font))
     return "\n".join(lines)
 
 
