@@ -1,5 +1,7 @@
 #include "devices/keyboard/ui/COstrevanKeyboardDevice.h"
 
+#include <pthread.h>
+
 #include <chrono>
 
 #include "devices/keyboard/ui/KeyboardLightingPanel.h"
@@ -8,6 +10,7 @@
 #include "dui/CPaintManagerUI.h"
 #include "platform/JsonFile.h"
 #include "platform/qt/WindowMessageQueue.h"
+#include "profiles/ProfileListStore.h"
 #include "protocol/IPowerIndicator.h"
 
 namespace {
@@ -306,6 +309,14 @@ std::string COstrevanKeyboardDevice::GetProfilePath() const {
 }
 
 int COstrevanKeyboardDevice::LoadProfile() {
+    if (profileName.empty()) {
+        // No profile chosen yet: the profile list's current one, as the profile control would
+        // choose it, rather than a file without a name.
+        CProfileListStore list;
+        list.SetPaths(UserFolder(), DefaultProfileFile());
+        list.InitProfileList();
+        profileName = list.GetCurrentProfileId();
+    }
     SetProfilePaths();
     profile.LoadSection(ProfileFile());
     controller->SetProfile(&profile);
@@ -414,7 +425,12 @@ void COstrevanKeyboardDevice::StopSyncThread(int linkType) {
 
 void COstrevanKeyboardDevice::StartLightThread() {
     keyboardLighting.BeginPasses();
-    lightThread.Start([this]() -> std::chrono::steady_clock::duration {
+    lightThread.Start([this, named = false]() mutable -> std::chrono::steady_clock::duration {
+        if (!named) {
+            // Named so its share of the processor can be told apart from the others'.
+            pthread_setname_np(pthread_self(), "kbd-light");
+            named = true;
+        }
         if (!channel.IsOpen()) {
             return kClosedChannelWait;
         }

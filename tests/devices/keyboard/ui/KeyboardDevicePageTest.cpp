@@ -17,6 +17,7 @@
 #include "hid/UsbDeviceTables.h"
 #include "hid/VirtualHidBus.h"
 #include "lighting/LightingModes.h"
+#include "profiles/ProfileListStore.h"
 #include "protocol/CommandPacket.h"
 #include "sim/SimKeyboardProduct.h"
 #include "ui/CDeviceOptionUI.h"
@@ -196,6 +197,22 @@ TEST_F(KeyboardDevicePageTest, ConnectingReadsTablesAndSettingsAndStartsTheLight
     // A second connection restarts the thread rather than adding one.
     device->OnConnected();
     EXPECT_TRUE(device->LightThreadRunning());
+}
+
+TEST_F(KeyboardDevicePageTest, WithoutAChosenProfileTheProfileListsCurrentOneIsUsed) {
+    ASSERT_TRUE(keyboard.Plug(SimPath::Cable));
+    COstrevanKeyboardDevice* device = BuildKeyboardPage();
+    ASSERT_NE(device, nullptr);
+    device->SetProfileName("");
+    device->OnConnected();
+    CProfileListStore list;
+    list.SetPaths(device->UserFolder(), device->DefaultProfileFile());
+    ASSERT_EQ(list.GetProfileCount(), 1);
+    list.InitProfileList();
+    ASSERT_FALSE(list.GetCurrentProfileId().empty());
+    EXPECT_EQ(device->ProfileName(), list.GetCurrentProfileId());
+    EXPECT_EQ(std::filesystem::path(device->GetProfilePath()), list.GetProfilePathAt(0));
+    EXPECT_TRUE(std::filesystem::exists(device->GetProfilePath()));
 }
 
 TEST_F(KeyboardDevicePageTest, TheFrameIsPaintedOnTheLightingPageAndBlackElsewhere) {
