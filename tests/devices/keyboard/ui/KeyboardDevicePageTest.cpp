@@ -20,7 +20,9 @@
 #include "profiles/ProfileListStore.h"
 #include "protocol/CommandPacket.h"
 #include "sim/SimKeyboardProduct.h"
+#include "sim/SimulatedProducts.h"
 #include "ui/CDeviceOptionUI.h"
+#include "ui/CMainWnd.h"
 #include "ui/DeviceClockAdapter.h"
 
 namespace {
@@ -353,6 +355,64 @@ TEST_F(KeyboardDevicePageTest, DestroyingThePageWithItsThreadsRunningIsClean) {
     // Events still on their way reach nothing.
     keyboard.ChangeMode(3);
     QTest::qWait(100);
+}
+
+// The keyboard in the program's own window, plugged in as the simulated product.
+class KeyboardInMainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::test::UseProgramSkin();
+        ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired"));
+        window = std::make_unique<CMainWnd>();
+        window->SetHidBackend(VirtualHidBus::Instance());
+        ASSERT_TRUE(window->Create(nullptr, QStringLiteral("DRAVUN MOSKERAL Device")));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                auto* device = dynamic_cast<COstrevanKeyboardDevice*>(window->SelectedDevice());
+                return device != nullptr && device->LightThreadRunning();
+            },
+            10000));
+        keyboard = dynamic_cast<COstrevanKeyboardDevice*>(window->SelectedDevice());
+    }
+    void TearDown() override {
+        window.reset();
+        SimulatedProducts::Instance().UnplugAll();
+    }
+    dui::COptionUI* Option(const char* name) {
+        return dynamic_cast<dui::COptionUI*>(
+            window->GetPaintManager().FindControl(QLatin1String(name)));
+    }
+    // The settings record as the keyboard holds it now.
+    KeyboardSettingsRecord ReadBack() {
+        keyboard->Controller().ReadSettings();
+        return keyboard->Controller().Settings().Record();
+    }
+
+    ui::test::UserDataFolder userData;
+    std::unique_ptr<CMainWnd> window;
+    COstrevanKeyboardDevice* keyboard = nullptr;
+};
+
+TEST_F(KeyboardInMainWindowTest, SystemSettingOptionsAreStoredAndWrittenToTheKeyboard) {
+    ASSERT_NE(Option("polling_rate_option_2"), nullptr);
+    Option("polling_rate_option_2")->Selected(true);
+    Option("winlockflag_option")->Selected(true);
+    EXPECT_EQ(keyboard->Profile().GetSystemStages().PollingRate, 2);
+    EXPECT_EQ(keyboard->Profile().GetSystemStages().WinFlag, 1);
+    const KeyboardSettingsRecord record = ReadBack();
+    EXPECT_EQ(record[KeyboardLayout::kPollingRate], 2);
+    EXPECT_EQ(record[21], 1);
+    Option("winlockflag_option")->Selected(false);
+    EXPECT_EQ(ReadBack()[21], 0);
+}
+
+TEST_F(KeyboardInMainWindowTest, AModeChangedOnTheKeyboardShowsOnThePage) {
+    SimulatedProducts::Instance().Keyboard()->ChangeMode(kStaticMode);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return keyboard->LightingEngine().Lighting().mode == kStaticMode; }, 5000));
+    auto* combo = dynamic_cast<dui::CComboUI*>(
+        window->GetPaintManager().FindControl(QStringLiteral("light_combo_modeSelect")));
+    EXPECT_EQ(combo->GetCurSel(), kStaticMode);
 }
 
 }  // namespace
