@@ -17,6 +17,7 @@
 #include "hid/UsbDeviceTables.h"
 #include "hid/VirtualHidBus.h"
 #include "lighting/LightingModes.h"
+#include "platform/JsonFile.h"
 #include "profiles/ProfileListStore.h"
 #include "protocol/CommandPacket.h"
 #include "sim/SimKeyboardProduct.h"
@@ -335,6 +336,23 @@ TEST_F(KeyboardDevicePageTest, SystemSettingsAreStoredAndWritten) {
     EXPECT_EQ(Record()[22], 3);
     EXPECT_EQ(Record()[21], 1);
     EXPECT_EQ(device->Profile().GetSystemStages().PollingRate, 3);
+}
+
+TEST_F(KeyboardDevicePageTest, RestoringTheDefaultProfileReplacesTheUsersAndShowsIt) {
+    COstrevanKeyboardDevice* device = ConnectedPage();
+    ASSERT_NE(device, nullptr);
+    const Json::Value defaults = JsonFile::ReadJson(device->DefaultProfileFile());
+    const int defaultMode = defaults["Device"][0]["LightInfo"]["SelectItem"].asInt();
+    ASSERT_NE(defaultMode, kStaticMode);
+    ShowStatic(*device, kRed);
+    ASSERT_EQ(JsonFile::ReadJson(device->GetProfilePath())["Device"][0]["LightInfo"]["SelectItem"],
+              kStaticMode);
+    device->RestoreDefaultProfile();
+    EXPECT_EQ(JsonFile::ReadJson(device->GetProfilePath())["Device"][0]["LightInfo"]["SelectItem"],
+              defaultMode);
+    EXPECT_EQ(device->LightingEngine().Lighting().mode, defaultMode);
+    EXPECT_EQ(window->Find<dui::CComboUI>(QStringLiteral("light_combo_modeSelect"))->GetCurSel(),
+              defaultMode);
 }
 
 TEST_F(KeyboardDevicePageTest, DestroyingThePageWithItsThreadsRunningIsClean) {
