@@ -224,6 +224,10 @@ void COstrevanUSBDevice::SetKeyCount(int count) {
 void COstrevanUSBDevice::SetLightCount(int count) {
     lightCount = std::max(count, 0);
     lightControls.assign(static_cast<size_t>(lightCount), nullptr);
+    {
+        std::lock_guard lock(lightRecordLock);
+        lightRecords.assign(static_cast<size_t>(lightCount), LightListEntry{});
+    }
     std::lock_guard lock(frameLock);
     lightValues.assign(static_cast<size_t>(lightCount), LightValue{});
 }

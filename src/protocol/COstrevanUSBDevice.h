@@ -175,7 +175,7 @@ protected:
     // The decimal number after `prefix` (compared without case) in `name`, or -1 when the name
     // does not carry one.
     static int IndexAfterPrefix(const QString& name, const QString& prefix);
-    // Copies of the current frame and lighting for a frame computed elsewhere.
+    // A copy of the current frame, taken under its lock.
     std::vector<LightValue> FrameCopy() const;
     dui::CTabLayoutUI* FunctionSwitch();
     dui::CTabLayoutUI* KeyFunctionSwitch();

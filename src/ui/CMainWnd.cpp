@@ -193,6 +193,13 @@ void CMainWnd::OnWindowInit() {
             m_pendingWorkers[slot] = nullptr;
         }
     }
+    // A monitor whose size changes may call for the other layout DPI.
+    for (QScreen* screen : QGuiApplication::screens()) {
+        connect(screen, &QScreen::geometryChanged, this, [this] {
+            m_displayChanged = true;
+            RelayoutForDpi();
+        });
+    }
     QTimer::singleShot(kTimerRelayoutMs, this, [this] {
         if (!m_exiting) {
             RelayoutForDpi();
@@ -578,6 +585,35 @@ void CMainWnd::Exit() {
     }
 }
 
+void CMainWnd::SetHover(int hover) {
+    m_hover = hover;
+    for (COstrevanUSBDevice* device : Devices()) {
+        device->SetWindowFocus(m_hover);
+    }
+}
+
+void CMainWnd::changeEvent(QEvent* event) {
+    WindowImplBase::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) {
+        m_active = isActiveWindow() ? 1 : 0;
+        SetHover(m_active);
+    }
+}
+
+void CMainWnd::enterEvent(QEnterEvent* event) {
+    WindowImplBase::enterEvent(event);
+    if (m_active == 0) {
+        SetHover(1);
+    }
+}
+
+void CMainWnd::leaveEvent(QEvent* event) {
+    WindowImplBase::leaveEvent(event);
+    if (m_active == 0) {
+        SetHover(0);
+    }
+}
+
 void CMainWnd::closeEvent(QCloseEvent* event) {
     if (m_exiting) {
         WindowImplBase::closeEvent(event);
@@ -715,7 +751,7 @@ COstrevanUSBDevice* CMainWnd::CreateFamilyDevice(const UsbDeviceEntry& entry, in
     selectorItem->SetDisplayName(QString::fromLatin1(option.familyName));
     selectorItem->SetDevice(device, std::make_unique<DeviceClockAdapter>(*device), this);
     device->SetSelectorItem(selectorItem);
-    selectorItem->SetLiveViewControl(device);
+    selectorItem->SetLiveViewControl(device->KeyPanel());
     return device;
 }
 

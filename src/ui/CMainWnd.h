@@ -104,6 +104,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Active or under the pointer: the devices redraw their pictures only then.
+    void changeEvent(QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void OnWindowInit();
@@ -118,6 +122,7 @@ private:
     void PausePowerQueries(bool paused);
     void LoadLanguageChoice();
     void FlashTopmost();
+    void SetHover(int hover);
     void RunGrabThread(std::stop_token stop);
     void SetDeviceFunctionPage(COstrevanUSBDevice* device, int tab);
     // The selector item of the device of a device option table row, or -1.

@@ -141,6 +141,42 @@ TEST_F(MainWndTest, TheCloseButtonAndTheWindowManagerNeverEndTheProgram) {
     EXPECT_FALSE(exited);
 }
 
+TEST_F(MainWndTest, ThePageTabsSwitchTheSelectedDevicesFunctionPages) {
+    Open();
+    COstrevanUSBDevice* keyboard = KeyboardItem()->GetDevice();
+    window->ShowSelectorItem(keyboard, true, true);
+    auto* functions = dynamic_cast<dui::CTabLayoutUI*>(Find("device_function_switch"));
+    auto* keyFunctions = dynamic_cast<dui::CTabLayoutUI*>(Find("device_key_function_switch"));
+    ASSERT_NE(functions, nullptr);
+    ASSERT_NE(keyFunctions, nullptr);
+    const struct {
+        const char* tab;
+        int page;
+        int functionPage;
+        int keyFunctionPage;
+    } cases[] = {{"key_Op_tab", 2, 0, 1},
+                 {"macro_Op_tab", 3, 1, 1},
+                 {"system_Op_tab", 4, 3, 1},
+                 {"deng_Op_tab", 1, 0, 0}};
+    for (const auto& c : cases) {
+        window->GetPaintManager().SendNotify(Find(c.tab), dui::DUI_MSGTYPE_SELECTCHANGED);
+        EXPECT_EQ(keyboard->GetFunctionPage(), c.page) << c.tab;
+        EXPECT_EQ(functions->GetCurSel(), c.functionPage) << c.tab;
+        EXPECT_EQ(keyFunctions->GetCurSel(), c.keyFunctionPage) << c.tab;
+    }
+}
+
+TEST_F(MainWndTest, HidingTheWindowPausesBatteryQueriesAndBringingItBackResumesThem) {
+    Open();
+    COstrevanUSBDevice* keyboard = KeyboardItem()->GetDevice();
+    ASSERT_EQ(keyboard->HasPower(), 1);
+    window->BringToFront();
+    window->GetPaintManager().SendNotify(Find("closebtn"), dui::DUI_MSGTYPE_CLICK);
+    EXPECT_EQ(keyboard->PowerQueryPaused(), 1);
+    window->SendMessage(CMainWnd::ProductMessage(), 0, 1);
+    EXPECT_EQ(keyboard->PowerQueryPaused(), 0);
+}
+
 TEST_F(MainWndTest, TheTrayMenusExitClosesTheWindowAndEndsTheProgram) {
     Open();
     bool exited = false;

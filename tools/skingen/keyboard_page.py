@@ -67,6 +67,9 @@ KEYS = (
     + [(116, "0", 5, 18.5, 2, 1), (117, ".", 5, 20.5, 1, 1)]
 )
 
+# Labels drawn with the symbol font (font 10) rather than the text font.
+SYMBOLS = {"\u263C", "\u25D0", "\u2191", "\u2190", "\u2193", "\u2192"}
+
 PICTURE_WIDTH = int(22.5 * UNIT)
 PICTURE_HEIGHT = int(6.5 * UNIT)
 
@@ -80,7 +83,7 @@ def buttons():
         y1 = round((ROW_Y[row] + height) * UNIT) - 2
         # One button per key: the key of its position and, through its user data, the light of
         # the same position, so the cap itself glows in the light's colour under its label.
-        font = "9" if len(label) > 3 else "7"
+        font = "10" if label in SYMBOLS else "9" if len(label) > 3 else "7"
         lines.append('            <DeviceKeyButton name="key_%d" userdata="light_%d" float="true" '
                      'pos="%d,%d,%d,%d" text=%s font="%s" textcolor="#FFC9CED6" '
                      'hottextcolor="#FFFFFFFF"/>'

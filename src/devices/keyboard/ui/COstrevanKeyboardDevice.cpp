@@ -233,7 +233,8 @@ void COstrevanKeyboardDevice::PresentFrame() {
     }
     const KeyboardFrame frame = keyboardLighting.CopyFrame();
     const bool lightingShown = functionPage == 1;
-    const size_t count = std::min(frame.size(), lightControls.size());
+    // The picture is redrawn only while the window has the focus or the pointer.
+    const size_t count = windowFocus.load() != 0 ? std::min(frame.size(), lightControls.size()) : 0;
     for (size_t i = 0; i < count; ++i) {
         dui::CControlUI* control = lightControls[i];
         auto* indicator = dynamic_cast<ILightIndicator*>(control);

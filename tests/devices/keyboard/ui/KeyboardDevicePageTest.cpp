@@ -232,6 +232,15 @@ TEST_F(KeyboardDevicePageTest, TheFrameIsPaintedOnTheLightingPageAndBlackElsewhe
     device->LightControl(60)->SetVisible(false);
     device->PresentFrame();
     EXPECT_EQ(Painted(*device, 60), LightValue{});
+    // Without the window's focus the picture is left as it is.
+    device->SetWindowFocus(0);
+    const LightValue blue{0, 0, 0xFF, 0xFF};
+    ShowStatic(*device, blue);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return device->LightingEngine().CopyFrame()[0] == blue; }, 5000));
+    device->PresentFrame();
+    EXPECT_EQ(Painted(*device, 0), kRed);
+    device->SetWindowFocus(1);
     device->SetFunctionPage(2);
     device->PresentFrame();
     EXPECT_EQ(Painted(*device, 0), LightValue{});

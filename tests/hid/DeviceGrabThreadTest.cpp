@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "hid/DeviceGrabThread.h"
+#include "hid/VirtualHidBus.h"
+#include "sim/SimulatedProducts.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kWait = 10s;
+
+// The simulated-product bus, counting listings and failing the first `failures` of them.
+class CountingBackend : public IHidBackend {
+public:
+    explicit CountingBackend(int failures = 0) : failuresLeft(failures) {}
+
+    bool EnumerateInterfaces(std::vector<HidInterfaceInfo>& interfaces) override {
+        ++listings;
+        if (failuresLeft.load() > 0) {
+            --failuresLeft;
+            return false;
+        }
+        return VirtualHidBus::Instance().EnumerateInterfaces(interfaces);
+    }
+    bool Owns(const std::string& path) const override {
+        return VirtualHidBus::Instance().Owns(path);
+    }
+    std::unique_ptr<IHidConnection> Open(const std::string& path,
+                                         const HidOpenFlags& flags) override {
+        return VirtualHidBus::Instance().Open(path, flags);
+    }
+
+    std::atomic<int> listings{0};
+
+private:
+    std::atomic<int> failuresLeft;
+};
+
+class RecordingSink : public IDeviceGrabSink {
+public:
+    void EntryArrived(int index) override { Record(arrived, index); }
+    void EntryLost(int index) override { Record(lost, index); }
+    void FirstScanComplete() override { Record(firstScans, 0); }
+
+    // Waits until `events` holds `count` records.
+    bool WaitFor(const std::vector<int>& events, size_t count) {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, kWait, [&] { return events.size() >= count; });
+    }
+    std::vector<int> Copy(const std::vector<int>& events) {
+        std::lock_guard guard(lock);
+        return events;
+    }
+
+    std::vector<int> arrived;
+    std::vector<int> lost;
+    std::vector<int> firstScans;
+
+private:
+    void Record(std::vector<int>& events, int index) {
+        std::lock_guard guard(lock);
+        events.push_back(index);
+        changed.notify_all();
+    }
+
+    std::mutex lock;
+    std::condition_variable changed;
+};
+
+class DeviceGrabThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override { SimulatedProducts::Instance().UnplugAll(); }
+    void TearDown() override { SimulatedProducts::Instance().UnplugAll(); }
+
+    // Lets at least `cycles` further poll cycles pass.
+    static void WaitCycles(const DeviceGrabThread& grab, int cycles) {
+        const int target = grab.CompletedScans() + cycles;
+        const auto deadline = std::chrono::steady_clock::now() + kWait;
+        while (grab.CompletedScans() < target && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+};
+
+TEST_F(DeviceGrabThreadTest, ListingStopsOnceEveryReachableEntryIsClaimed) {
+    ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-both"));
+    CountingBackend backend;
+    RecordingSink sink;
+    DeviceList list;
+    DeviceGrabThread grab(list, sink, backend);
+    ASSERT_TRUE(grab.Start());
+    ASSERT_TRUE(sink.WaitFor(sink.arrived, 4));
+    WaitCycles(grab, 2);
+    const int listings = backend.listings.load();
+    WaitCycles(grab, 3);
+    EXPECT_EQ(backend.listings.load(), listings);
+    EXPECT_TRUE(list.AllReachableEntriesConnected());
+
+    // A free entry brings the listing back.
+    SimulatedProducts::Instance().Unplug("keyboard-receiver");
+    ASSERT_TRUE(sink.WaitFor(sink.lost, 2));
+    WaitCycles(grab, 2);
+    EXPECT_GT(backend.listings.load(), listings);
+    grab.Stop();
+    EXPECT_EQ(sink.Copy(sink.firstScans).size(), 1u);
+}
+
+TEST_F(DeviceGrabThreadTest, FailedListingIsRetriedOnTheNextCycle) {
+    ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired"));
+    CountingBackend backend(3);
+    RecordingSink sink;
+    DeviceList list;
+    DeviceGrabThread grab(list, sink, backend);
+    ASSERT_TRUE(grab.Start());
+    ASSERT_TRUE(sink.WaitFor(sink.arrived, 2));
+    EXPECT_GE(backend.listings.load(), 4);
+    std::vector<int> arrived = sink.Copy(sink.arrived);
+    std::sort(arrived.begin(), arrived.end());
+    EXPECT_EQ(arrived, (std::vector<int>{0, 1}));
+    grab.Stop();
+    EXPECT_FALSE(grab.IsRunning());
+}
+
+TEST_F(DeviceGrabThreadTest, LostInterfaceIsReportedOnceAndItsEntryFreed) {
+    ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-receiver"));
+    CountingBackend backend;
+    RecordingSink sink;
+    DeviceList list;
+    DeviceGrabThread grab(list, sink, backend);
+    ASSERT_TRUE(grab.Start());
+    ASSERT_TRUE(sink.WaitFor(sink.arrived, 2));
+    SimulatedProducts::Instance().UnplugAll();
+    ASSERT_TRUE(sink.WaitFor(sink.lost, 2));
+    WaitCycles(grab, 2);
+    grab.Stop();
+    std::vector<int> lost = sink.Copy(sink.lost);
+    std::sort(lost.begin(), lost.end());
+    EXPECT_EQ(lost, (std::vector<int>{2, 3}));
+    EXPECT_EQ(list.Entry(2).connected, 0);
+    EXPECT_EQ(list.Entry(2).devicePath, "");
+}
+
+}  // namespace

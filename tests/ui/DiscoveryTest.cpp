@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "DeviceTestSupport.h"
+#include "hid/DeviceGrabThread.h"
+#include "hid/VirtualHidBus.h"
+#include "platform/qt/WindowMessageQueue.h"
+#include "sim/SimulatedProducts.h"
+#include "ui/DeviceConnector.h"
+#include "ui/DeviceGrabSink.h"
+#include "ui/IDeviceHost.h"
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+constexpr int kCableCommand = 0;
+constexpr int kCableConsumer = 1;
+constexpr int kReceiverCommand = 2;
+constexpr int kReceiverConsumer = 3;
+
+// Counts the synchronisation threads discovery asks for, per path.
+class RecordingDevice : public COstrevanUSBDevice {
+public:
+    void StartSyncThread(int linkType) override { ++started[linkType]; }
+    void StopSyncThread(int linkType) override { ++stopped[linkType]; }
+    std::map<int, int> started;
+    std::map<int, int> stopped;
+};
+
+// The main window's side as the handlers see it: devices set up as the window does, and
+// selector items reduced to their shown and selected flags.
+class FakeHost : public IDeviceHost {
+public:
+    struct Item {
+        bool shown = false;
+        bool selected = false;
+        int clockStarts = 0;
+        int linkWatches = 0;
+    };
+
+    COstrevanUSBDevice* CreateFamilyDevice(const UsbDeviceEntry& entry, int optionRow) override {
+        createdRows.push_back(optionRow);
+        const DeviceOptionEntry& option = DeviceOptionTable()[static_cast<size_t>(optionRow)];
+        const DevicePageEntry& page = DevicePageTable()[static_cast<size_t>(optionRow)];
+        auto device = std::make_unique<RecordingDevice>();
+        device->SetPageXml(page.pageXml);
+        device->SetKeyCount(page.keyCount);
+        device->SetLightCount(page.lightCount);
+        device->SetFamilyIndex(optionRow);
+        device->SetHasPower(page.hasPower);
+        device->SetFamilyName(option.familyName);
+        device->SetIdentity(entry);
+        device->SetFamilyType(option.familyType);
+        device->SetLightName(page.lightName);
+        device->InitDevicePage();
+        items[device.get()] = Item{};
+        devices.push_back(std::move(device));
+        return devices.back().get();
+    }
+    std::vector<COstrevanUSBDevice*> Devices() const override {
+        std::vector<COstrevanUSBDevice*> all;
+        for (const auto& device : devices) {
+            all.push_back(device.get());
+        }
+        return all;
+    }
+    bool HasSelectorItem(const COstrevanUSBDevice* device) const override {
+        return items.count(device) != 0;
+    }
+    void ShowSelectorItem(COstrevanUSBDevice* device, bool visible, bool select) override {
+        items[device].shown = visible;
+        items[device].selected = select;
+    }
+    void HideSelectorItem(COstrevanUSBDevice* device) override {
+        items[device].shown = false;
+        items[device].selected = false;
+    }
+    int CountShownItems() const override {
+        int shown = 0;
+        for (const auto& [device, item] : items) {
+            shown += item.shown ? 1 : 0;
+        }
+        return shown;
+    }
+    void StartDeviceClock(COstrevanUSBDevice* device) override { ++items[device].clockStarts; }
+    void StartLinkWatch(COstrevanUSBDevice* device, int /*delayMs*/) override {
+        ++items[device].linkWatches;
+    }
+    void SendReachable(int familyIndex, int reachable) override {
+        reachableSent.emplace_back(familyIndex, reachable);
+    }
+    void CloseSettingsWindow() override {}
+    void RefreshDeviceDisplay() override { ++refreshes; }
+
+    RecordingDevice* Keyboard() const { return devices.empty() ? nullptr : devices.front().get(); }
+    Item& ItemOf(const COstrevanUSBDevice* device) { return items[device]; }
+
+    std::vector<int> createdRows;
+    std::vector<std::pair<int, int>> reachableSent;
+    int refreshes = 0;
+
+private:
+    std::vector<std::unique_ptr<RecordingDevice>> devices;
+    std::map<const COstrevanUSBDevice*, Item> items;
+};
+
+// The grab thread, the window's queue and the handlers, wired as the main window wires them.
+class DiscoveryTest : public ::testing::Test {
+protected:
+    void SetUp() override { SimulatedProducts::Instance().UnplugAll(); }
+
+    void TearDown() override {
+        queue.Shutdown();
+        grab.Stop();
+        for (COstrevanUSBDevice* device : host.Devices()) {
+            device->Channel().ClosePath(kLinkWired);
+            device->Channel().ClosePath(kLinkReceiver);
+        }
+        SimulatedProducts::Instance().UnplugAll();
+    }
+
+    LRESULT Handle(unsigned message, WPARAM wParam, LPARAM /*lParam*/) {
+        if (message == kDeviceArrivedMessage) {
+            connector.OnDeviceArrived(static_cast<int>(wParam));
+        } else if (message == kDeviceLostMessage) {
+            connector.OnDeviceLost(static_cast<int>(wParam));
+        } else if (message == sink.ProductMessage()) {
+            ++productMessages;
+        }
+        return 0;
+    }
+
+    bool Connected(int index) const { return list.Entry(index).connected != 0; }
+
+    template <typename Condition>
+    bool WaitFor(Condition condition) {
+        return QTest::qWaitFor(condition, kWaitMs);
+    }
+
+    // Plugs the products and waits until the handlers have taken every claimed entry.
+    void PlugAndSettle(const char* name, std::vector<int> entries) {
+        ASSERT_TRUE(SimulatedProducts::Instance().Plug(name));
+        ASSERT_TRUE(WaitFor([&] {
+            for (int index : entries) {
+                if (!Connected(index)) {
+                    return false;
+                }
+            }
+            return true;
+        }));
+        // The last arrival was sent after the last claim; let its handler finish.
+        const int scans = grab.CompletedScans();
+        ASSERT_TRUE(WaitFor([&] { return grab.CompletedScans() > scans + 1; }));
+    }
+
+    QApplication& app = device_test::App();
+    FakeHost host;
+    DeviceList list;
+    DeviceConnector connector{host, list};
+    WindowMessageQueue queue{[this](unsigned message, WPARAM wParam, LPARAM lParam) {
+        return Handle(message, wParam, lParam);
+    }};
+    DeviceGrabSink sink{queue};
+    DeviceGrabThread grab{list, sink, VirtualHidBus::Instance()};
+    int productMessages = 0;
+};
+
+TEST_F(DiscoveryTest, CableArrivalCreatesTheKeyboardOnceAndOpensTheCable) {
+    ASSERT_TRUE(grab.Start());
+    PlugAndSettle("keyboard-wired", {kCableCommand, kCableConsumer});
+
+    EXPECT_FALSE(Connected(kReceiverCommand));
+    EXPECT_FALSE(Connected(kReceiverConsumer));
+    EXPECT_EQ(host.createdRows, std::vector<int>{kFamilyKeyboard});
+    RecordingDevice* keyboard = host.Keyboard();
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_TRUE(DeviceList::SameEntry(keyboard->Identity(), UsbDeviceTable()[kCableCommand]));
+    EXPECT_EQ(keyboard->FamilyIndex(), kFamilyKeyboard);
+    EXPECT_TRUE(keyboard->Channel().IsOpen());
+    EXPECT_FALSE(keyboard->Channel().IsWireless());
+    EXPECT_EQ(keyboard->Channel().ChunkSize(), CCommandChannel::kWiredChunkSize);
+    EXPECT_TRUE(host.ItemOf(keyboard).shown);
+    EXPECT_TRUE(host.ItemOf(keyboard).selected);
+    EXPECT_EQ(host.ItemOf(keyboard).clockStarts, 1);
+    EXPECT_TRUE(keyboard->NotifyChannel().Wired().IsOpen());
+    EXPECT_EQ(keyboard->started[kLinkWired], 1);
+    EXPECT_GE(host.refreshes, 2);
+}
+
+TEST_F(DiscoveryTest, ReceiverArrivalFindsTheKeyboardThroughItsPartner) {
+    ASSERT_TRUE(grab.Start());
+    PlugAndSettle("keyboard-receiver", {kReceiverCommand, kReceiverConsumer});
+
+    EXPECT_FALSE(Connected(kCableCommand));
+    EXPECT_EQ(host.createdRows, std::vector<int>{kFamilyKeyboard});
+    RecordingDevice* keyboard = host.Keyboard();
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_TRUE(DeviceList::SameEntry(keyboard->Identity(), UsbDeviceTable()[kCableCommand]));
+    EXPECT_TRUE(keyboard->Channel().IsOpen());
+    EXPECT_TRUE(keyboard->Channel().IsWireless());
+    EXPECT_EQ(keyboard->Channel().ChunkSize(), CCommandChannel::kReceiverChunkSize);
+    EXPECT_TRUE(keyboard->Channel().Receiver().IsOpen());
+    // Through the receiver the item waits for the link; the clock runs already.
+    EXPECT_FALSE(host.ItemOf(keyboard).shown);
+    EXPECT_EQ(host.ItemOf(keyboard).clockStarts, 1);
+    EXPECT_TRUE(keyboard->NotifyChannel().Receiver().IsOpen());
+    EXPECT_EQ(keyboard->started[kLinkReceiver], 1);
+}
+
+TEST_F(DiscoveryTest, CableSwitchesTheSameKeyboardOverAndBackWhenItLeaves) {
+    ASSERT_TRUE(grab.Start());
+    PlugAndSettle("keyboard-receiver", {kReceiverCommand, kReceiverConsumer});
+    RecordingDevice* keyboard = host.Keyboard();
+    ASSERT_NE(keyboard, nullptr);
+
+    PlugAndSettle("keyboard-wired", {kCableCommand, kCableConsumer});
+    EXPECT_EQ(host.createdRows.size(), 1u);
+    EXPECT_TRUE(keyboard->Channel().IsOpen());
+    EXPECT_FALSE(keyboard->Channel().IsWireless());
+    EXPECT_EQ(keyboard->Channel().ChunkSize(), CCommandChannel::kWiredChunkSize);
+    EXPECT_TRUE(keyboard->Channel().Receiver().IsOpen());
+    EXPECT_TRUE(keyboard->Channel().Wired().IsOpen());
+    EXPECT_EQ(host.reachableSent, (std::vector<std::pair<int, int>>{{kFamilyKeyboard, 1}}));
+    EXPECT_EQ(host.ItemOf(keyboard).clockStarts, 2);
+
+    SimulatedProducts::Instance().Unplug("keyboard-wired");
+    ASSERT_TRUE(WaitFor([&] { return !Connected(kCableCommand) && !Connected(kCableConsumer); }));
+    ASSERT_TRUE(WaitFor([&] { return keyboard->Channel().IsWireless(); }));
+    EXPECT_TRUE(keyboard->Channel().IsOpen());
+    EXPECT_EQ(keyboard->Channel().ChunkSize(), CCommandChannel::kReceiverChunkSize);
+    EXPECT_FALSE(keyboard->Channel().Wired().IsOpen());
+    EXPECT_EQ(host.ItemOf(keyboard).linkWatches, 1);
+    EXPECT_TRUE(Connected(kReceiverCommand));
+    EXPECT_EQ(host.createdRows.size(), 1u);
+}
+
+TEST_F(DiscoveryTest, ReceiverLeavingWhileTheCableCarriesOnlyFreesItsEntries) {
+    ASSERT_TRUE(grab.Start());
+    PlugAndSettle("keyboard-both",
+                  {kCableCommand, kCableConsumer, kReceiverCommand, kReceiverConsumer});
+    RecordingDevice* keyboard = host.Keyboard();
+    ASSERT_NE(keyboard, nullptr);
+    // Whichever path came first, the cable carries the product once both are there.
+    ASSERT_TRUE(keyboard->Channel().IsOpen());
+    ASSERT_FALSE(keyboard->Channel().IsWireless());
+
+    SimulatedProducts::Instance().Unplug("keyboard-receiver");
+    ASSERT_TRUE(
+        WaitFor([&] { return !Connected(kReceiverCommand) && !Connected(kReceiverConsumer); }));
+    ASSERT_TRUE(WaitFor([&] { return !keyboard->NotifyChannel().Receiver().IsOpen(); }));
+    EXPECT_TRUE(keyboard->Channel().IsOpen());
+    EXPECT_FALSE(keyboard->Channel().IsWireless());
+    EXPECT_TRUE(host.ItemOf(keyboard).shown);
+    EXPECT_TRUE(Connected(kCableCommand));
+    EXPECT_EQ(keyboard->stopped[kLinkReceiver], 1);
+}
+
+TEST_F(DiscoveryTest, UnplugAllHidesTheItemAndClosesTheChannel) {
+    ASSERT_TRUE(grab.Start());
+    PlugAndSettle("keyboard-wired", {kCableCommand, kCableConsumer});
+    RecordingDevice* keyboard = host.Keyboard();
+    ASSERT_NE(keyboard, nullptr);
+
+    SimulatedProducts::Instance().UnplugAll();
+    ASSERT_TRUE(WaitFor([&] { return !host.ItemOf(keyboard).shown; }));
+    ASSERT_TRUE(WaitFor([&] { return !keyboard->NotifyChannel().Wired().IsOpen(); }));
+    EXPECT_FALSE(keyboard->Channel().IsOpen());
+    EXPECT_FALSE(keyboard->Channel().Wired().IsOpen());
+    EXPECT_FALSE(Connected(kCableCommand));
+    EXPECT_FALSE(Connected(kCableConsumer));
+    EXPECT_EQ(keyboard->stopped[kLinkWired], 1);
+
+    // Back again: the same object reopens.
+    PlugAndSettle("keyboard-wired", {kCableCommand, kCableConsumer});
+    EXPECT_EQ(host.createdRows.size(), 1u);
+    EXPECT_TRUE(keyboard->Channel().IsOpen());
+    EXPECT_TRUE(host.ItemOf(keyboard).shown);
+}
+
+TEST_F(DiscoveryTest, ProductMessageOnceAfterTheFirstScanEvenWithoutDevices) {
+    ASSERT_TRUE(grab.Start());
+    ASSERT_TRUE(WaitFor([&] { return grab.CompletedScans() >= 3 && productMessages > 0; }));
+    EXPECT_EQ(productMessages, 1);
+    EXPECT_TRUE(host.createdRows.empty());
+}
+
+TEST_F(DiscoveryTest, StopReturnsWhileTheThreadWaitsOrScans) {
+    ASSERT_TRUE(grab.Start());
+    EXPECT_FALSE(grab.Start());
+    ASSERT_TRUE(WaitFor([&] { return grab.CompletedScans() >= 1; }));
+    grab.Stop();
+    EXPECT_FALSE(grab.IsRunning());
+    const int scans = grab.CompletedScans();
+    QTest::qWait(2 * static_cast<int>(DeviceGrabThread::kPollInterval.count()));
+    EXPECT_EQ(grab.CompletedScans(), scans);
+}
+
+TEST_F(DiscoveryTest, ShuttingTheQueueDownReleasesAnArrivalTheWindowNeverHandles) {
+    ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired"));
+    ASSERT_TRUE(grab.Start());
+    // No events are processed here, so the first arrival's send blocks the thread.
+    while (!Connected(kCableCommand) && !Connected(kCableConsumer)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    queue.Shutdown();
+    grab.Stop();
+    EXPECT_FALSE(grab.IsRunning());
+    EXPECT_TRUE(host.createdRows.empty());
+}
+
+}  // namespace
