@@ -10,21 +10,6 @@ namespace {
 
 constexpr LightValue kWhiteLight{0xFF, 0xFF, 0xFF, 0xFF};
 
-// The decimal number after `prefix` (compared without case) in `name`, or -1 when the name
-// does not carry one.
-int IndexAfterPrefix(const QString& name, const QString& prefix) {
-    if (!name.startsWith(prefix, Qt::CaseInsensitive) || name.size() == prefix.size()) {
-        return -1;
-    }
-    const std::string digits = name.mid(prefix.size()).toStdString();
-    int value = -1;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size() || value < 0) {
-        return -1;
-    }
-    return value;
-}
-
 dui::CControlUI* FirstOfClass(dui::CControlUI& root, const QString& className) {
     for (dui::CControlUI* control : dui::DescendantsOf<dui::CControlUI>(root)) {
         if (control->GetClass() == className) {
@@ -37,6 +22,19 @@ dui::CControlUI* FirstOfClass(dui::CControlUI& root, const QString& className) {
 }  // namespace
 
 COstrevanUSBDevice::COstrevanUSBDevice() = default;
+
+int COstrevanUSBDevice::IndexAfterPrefix(const QString& name, const QString& prefix) {
+    if (!name.startsWith(prefix, Qt::CaseInsensitive) || name.size() == prefix.size()) {
+        return -1;
+    }
+    const std::string digits = name.mid(prefix.size()).toStdString();
+    int value = -1;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || value < 0) {
+        return -1;
+    }
+    return value;
+}
 
 COstrevanUSBDevice::~COstrevanUSBDevice() = default;
 

@@ -6,6 +6,8 @@
 
 #include <json/value.h>
 
+#include <QPointer>
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -120,6 +122,9 @@ public:
     void SetPowerControl(dui::CControlUI* control);
     void SetIdentity(const UsbDeviceEntry& entry);
     void SetLightName(const std::string& name) { lightName = name; }
+    // The selector item that is the device's clock; the device arms its deferred timers on it.
+    void SetSelectorItem(dui::CControlUI* item) { selectorItem = item; }
+    dui::CControlUI* SelectorItem() const { return selectorItem; }
 
     // Stored only when the device reports power, so a device without a battery never pauses.
     void SetPowerQueryPaused(int flag);
@@ -167,6 +172,9 @@ public:
     const std::array<uint8_t, kWaveSize>& Wave() const { return wave; }
 
 protected:
+    // The decimal number after `prefix` (compared without case) in `name`, or -1 when the name
+    // does not carry one.
+    static int IndexAfterPrefix(const QString& name, const QString& prefix);
     // A copy of the current frame, taken under its lock.
     std::vector<LightValue> FrameCopy() const;
     dui::CTabLayoutUI* FunctionSwitch();
@@ -230,5 +238,6 @@ protected:
     AudioLightingSettings audioLighting;
 
 private:
+    QPointer<dui::CControlUI> selectorItem;
     std::mutex notifyReceiverLock;  // `notifyChannel`'s own transfer lock guards the cable one
 };

@@ -12,6 +12,7 @@
 #include "dui/CButtonUI.h"
 #include "dui/CMenuWnd.h"
 #include "dui/CResourceManager.h"
+#include "devices/keyboard/ui/COstrevanKeyboardDevice.h"
 #include "hid/DefaultHidBackend.h"
 #include "hid/DeviceGrabThread.h"
 #include "platform/DataFolders.h"
@@ -25,6 +26,7 @@
 #include "ui/DeviceClockAdapter.h"
 #include "ui/DeviceConnector.h"
 #include "ui/DeviceControls.h"
+#include "ui/SplitIndexedName.h"
 
 using dui::CControlUI;
 using dui::CTabLayoutUI;
@@ -59,6 +61,37 @@ bool IsDevicePageTab(const QString& name, int& tab) {
         }
     }
     return false;
+}
+
+// A keyboard's system-setting options: the chosen value goes into its profile and to the
+// keyboard. False when the control is not one of them.
+bool ApplyKeyboardSystemSetting(COstrevanKeyboardDevice& keyboard, dui::CControlUI& sender) {
+    constexpr int kPollingRates = 4;
+    auto* option = dynamic_cast<dui::COptionUI*>(&sender);
+    if (option == nullptr) {
+        return false;
+    }
+    const QString name = sender.GetName();
+    const uint16_t on = option->IsSelected() ? 1 : 0;
+    KeyboardSystemStages stages = keyboard.SystemStages();
+    if (name == QLatin1String("winlockflag_option")) {
+        stages.WinFlag = on;
+    } else if (name == QLatin1String("wflag_option")) {
+        stages.WFlag = on;
+    } else if (name == QLatin1String("6flag_option")) {
+        stages.Key6Flag = on;
+    } else if (const auto split = SplitIndexedName(name);
+               split && split->prefix == QLatin1String("polling_rate_option_")) {
+        // The option being cleared by its group's new choice changes nothing.
+        if (on == 0 || split->index < 0 || split->index >= kPollingRates) {
+            return true;
+        }
+        stages.PollingRate = static_cast<uint16_t>(split->index);
+    } else {
+        return false;
+    }
+    keyboard.ChangeSystemStages(stages);
+    return true;
 }
 
 }  // namespace
@@ -229,6 +262,9 @@ void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
         if (COstrevanUSBDevice* device = SelectedDevice()) {
             SetDeviceFunctionPage(device, tab);
         }
+    } else if (auto* keyboard = dynamic_cast<COstrevanKeyboardDevice*>(SelectedDevice());
+               keyboard != nullptr && msg.pSender != nullptr) {
+        ApplyKeyboardSystemSetting(*keyboard, *msg.pSender);
     }
 }
 
@@ -642,9 +678,8 @@ CControlUI* CMainWnd::CreateControl(const QString& className) {
     if (CControlUI* control = CreateDeviceControl(className)) {
         return control;
     }
-    // The keyboard family's own class is not there yet: its page runs on the base class.
     if (className.compare(QLatin1String("OstrevanKeyboardDevice"), Qt::CaseInsensitive) == 0) {
-        return new COstrevanUSBDevice();
+        return new COstrevanKeyboardDevice();
     }
     return nullptr;
 }
@@ -715,6 +750,7 @@ COstrevanUSBDevice* CMainWnd::CreateFamilyDevice(const UsbDeviceEntry& entry, in
                           powerSwitch->GetItemIndex(powerControl));
     selectorItem->SetDisplayName(QString::fromLatin1(option.familyName));
     selectorItem->SetDevice(device, std::make_unique<DeviceClockAdapter>(*device), this);
+    device->SetSelectorItem(selectorItem);
     selectorItem->SetLiveViewControl(device->KeyPanel());
     return device;
 }

@@ -6,12 +6,13 @@
 #include <cstdint>
 
 #include "dui/CContainerUI.h"
+#include "protocol/IPowerIndicator.h"
 
 namespace dui {
 class CProgressUI;
 }
 
-class CMpDevicePowerUI : public dui::CHorizontalLayoutUI {
+class CMpDevicePowerUI : public dui::CHorizontalLayoutUI, public IPowerIndicator {
 public:
     QString GetClass() const override { return QStringLiteral("MpDevicePower"); }
     bool Activate() override;
@@ -23,7 +24,7 @@ public:
     // Report bytes: 0 level in percent, 1 power state (0 powered, 1 charging, 2 on battery),
     // 3 wireless flag, 5 phone type on a charging pad. At most 64 bytes are taken; missing
     // bytes count as 0. Nothing happens unless every display part exists.
-    void ShowPowerReport(const std::uint8_t* bytes, std::size_t length);
+    void ShowPowerReport(const std::uint8_t* bytes, std::size_t length) override;
 
 private:
     int m_ownerKind = 0;

@@ -97,34 +97,35 @@ TEST_F(SkinTest, TheKeyboardPictureHasAKeyAndALightPerPositionAndNoOverlaps) {
     ASSERT_NE(page, nullptr);
     ExpectNames(*page,
                 {"device_function_switch", "device_key_function_switch", "deng_Op_tab",
-                 "key_Op_tab", "macro_Op_tab", "system_Op_tab", "device_key_light"},
+                 "key_Op_tab", "macro_Op_tab", "system_Op_tab", "keyboard_device_key_light"},
                 "keyboarddevice.xml");
-    auto* panel =
-        dynamic_cast<dui::CContainerUI*>(page->FindControl(QStringLiteral("device_key_light")));
+    auto* panel = dynamic_cast<dui::CContainerUI*>(
+        page->FindControl(QStringLiteral("keyboard_device_key_light")));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->GetClass(), QStringLiteral("SelectPanel"));
 
-    std::map<int, QRect> keys;
+    // Each key button is also the light of its position, named by its user data.
     std::map<int, QRect> lights;
     for (int i = 0; i < panel->GetCount(); ++i) {
         CControlUI* child = panel->GetItemAt(i);
         EXPECT_EQ(child->GetClass(), QStringLiteral("DeviceKeyButton"));
-        const auto split = SplitIndexedName(child->GetName());
-        ASSERT_TRUE(split.has_value()) << child->GetName().toStdString();
-        EXPECT_LT(split->index, 170);
-        auto& target = split->prefix == QLatin1String("key_") ? keys : lights;
-        EXPECT_TRUE(target.emplace(split->index, child->GetFloatPos()).second)
+        const auto key = SplitIndexedName(child->GetName());
+        const auto light = SplitIndexedName(child->GetUserData());
+        ASSERT_TRUE(key.has_value()) << child->GetName().toStdString();
+        ASSERT_TRUE(light.has_value()) << child->GetName().toStdString();
+        EXPECT_EQ(key->prefix, QLatin1String("key_"));
+        EXPECT_EQ(light->prefix, QLatin1String("light_"));
+        EXPECT_EQ(light->index, key->index) << child->GetName().toStdString();
+        EXPECT_LT(key->index, 170);
+        EXPECT_TRUE(lights.emplace(key->index, child->GetFloatPos()).second)
             << "twice: " << child->GetName().toStdString();
     }
     // A full-size board: 104 keys and the two extra keys above the number pad.
-    EXPECT_EQ(keys.size(), 106u);
-    for (const auto& [position, rect] : keys) {
-        ASSERT_TRUE(lights.count(position)) << position;
-        EXPECT_TRUE(lights[position].contains(rect)) << "key " << position << " outside its light";
+    EXPECT_EQ(lights.size(), 106u);
+    for (const auto& [position, rect] : lights) {
         for (const auto& [other, otherRect] : lights) {
             if (other != position) {
-                EXPECT_FALSE(lights[position].intersects(otherRect))
-                    << position << " and " << other;
+                EXPECT_FALSE(rect.intersects(otherRect)) << position << " and " << other;
             }
         }
     }

@@ -18,7 +18,6 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data
                    "XML", "DeviceXml", "keyboarddevice.xml")
 
 UNIT = 32        # pixels per key unit
-RIM = 3          # how much of the light shows around the label cap
 ROW_Y = {0: 0.0, 1: 1.5, 2: 2.5, 3: 3.5, 4: 4.5, 5: 5.5}
 
 
@@ -82,19 +81,72 @@ def buttons():
         y0 = round(ROW_Y[row] * UNIT)
         x1 = round((column + width) * UNIT) - 2
         y1 = round((ROW_Y[row] + height) * UNIT) - 2
-        lines.append('            <DeviceKeyButton name="light_%d" float="true" pos="%d,%d,%d,%d" '
-                     'mouse="false"/>' % (pos, x0, y0, x1, y1))
+        # One button per key: the key of its position and, through its user data, the light of
+        # the same position, so the cap itself glows in the light's colour under its label.
         font = "10" if label in SYMBOLS else "9" if len(label) > 3 else "7"
-        lines.append('            <DeviceKeyButton name="key_%d" float="true" pos="%d,%d,%d,%d" '
-                     'text=%s font="%s" textcolor="#FFC9CED6" hottextcolor="#FFFFFFFF"/>'
-                     % (pos, x0 + RIM, y0 + RIM, x1 - RIM, y1 - RIM, quoteattr(label), font))
+        lines.append('            <DeviceKeyButton name="key_%d" userdata="light_%d" float="true" '
+                     'pos="%d,%d,%d,%d" text=%s font="%s" textcolor="#FFC9CED6" '
+                     'hottextcolor="#FFFFFFFF"/>'
+                     % (pos, pos, x0, y0, x1, y1, quoteattr(label), font))
     return "\n".join(lines)
 
 
-def section(name, title):
+def section(name, title, body=""):
     return ('<VerticalLayout name="%s" style="card" childpadding="8">\n'
             '                        <Label text="%s" resourcetext="true" style="section"/>\n'
-            '                    </VerticalLayout>' % (name, title))
+            '%s'
+            '                    </VerticalLayout>' % (name, title, body))
+
+
+# Preset colours of the lighting section, in the order of their "color_option_" numbers.
+PRESET_COLOURS = ["#FFFF0000", "#FFFF7F00", "#FFFFFF00", "#FF00FF00",
+                  "#FF00FFFF", "#FF0000FF", "#FF8B00FF", "#FFFFFFFF"]
+POLLING_RATES = ["125 Hz", "250 Hz", "500 Hz", "1000 Hz"]
+INDENT = " " * 24
+
+
+def light_body():
+    """The lighting tab until the full lighting panel arrives: effect, level sliders, colours.
+    The effect combo's items are filled from the built-in effect list at run time."""
+    lines = [
+        '<HorizontalLayout height="34" childpadding="12">',
+        '    <Label text="light_label_effect" resourcetext="true" style="field_label" width="110"/>',
+        '    <Combo name="light_combo_modeSelect" style="combo" width="260"/>',
+        '</HorizontalLayout>',
+        '<HorizontalLayout height="24" childpadding="12">',
+        '    <Label text="light_label_brightness" resourcetext="true" style="field_label" width="110"/>',
+        '    <Slider name="deng_light_slider" style="slider" min="0" max="4" width="260"/>',
+        '</HorizontalLayout>',
+        '<HorizontalLayout height="24" childpadding="12">',
+        '    <Label text="light_label_speed" resourcetext="true" style="field_label" width="110"/>',
+        '    <Slider name="deng_speed_slider" style="slider" min="0" max="4" width="260"/>',
+        '</HorizontalLayout>',
+        '<HorizontalLayout height="26" childpadding="8">',
+        '    <Label text="light_label_colour" resourcetext="true" style="field_label" width="106"/>',
+    ]
+    for index, colour in enumerate(PRESET_COLOURS):
+        lines.append('    <Button name="color_option_%d" style="swatch" bkcolor="%s"/>'
+                     % (index, colour))
+    lines.append('</HorizontalLayout>')
+    return "".join(INDENT + line + "\n" for line in lines)
+
+
+def system_body():
+    """The keyboard's own settings: polling rate and the three flags."""
+    lines = [
+        '<HorizontalLayout height="32" childpadding="6">',
+        '    <Label text="system_label_polling_rate" resourcetext="true" style="field_label" width="110"/>',
+    ]
+    for index, rate in enumerate(POLLING_RATES):
+        lines.append('    <Option name="polling_rate_option_%d" style="seg_option" text="%s" '
+                     'width="80" group="kb_polling_rate"/>' % (index, rate))
+    lines += [
+        '</HorizontalLayout>',
+        '<CheckBox name="winlockflag_option" style="check" text="system_winlock" resourcetext="true"/>',
+        '<CheckBox name="wflag_option" style="check" text="system_wflag" resourcetext="true"/>',
+        '<CheckBox name="6flag_option" style="check" text="system_6key" resourcetext="true"/>',
+    ]
+    return "".join(INDENT + line + "\n" for line in lines)
 
 
 TEMPLATE = """<?xml version="1.0" encoding="UTF-8"?>
@@ -113,7 +165,7 @@ TEMPLATE = """<?xml version="1.0" encoding="UTF-8"?>
         <HorizontalLayout height="%(frame_height)d">
             <Control/>
             <VerticalLayout width="%(frame_width)d" bkcolor="#FF0B0C0F" bordercolor="#FF2A2F38" bordersize="1" borderround="14" inset="14,14,14,14">
-        <SelectPanel name="device_key_light" width="%(width)d" height="%(height)d">
+        <SelectPanel name="keyboard_device_key_light" width="%(width)d" height="%(height)d">
 %(buttons)s
         </SelectPanel>
             </VerticalLayout>
@@ -141,12 +193,12 @@ def main():
         "frame_width": PICTURE_WIDTH + 28,
         "frame_height": PICTURE_HEIGHT + 28,
         "buttons": buttons(),
-        "light": section("device_light_section", "section_light"),
+        "light": section("device_light_section", "section_light", light_body()),
         "keys": section("device_keyset_section", "section_keys"),
         "other": section("device_other_section", "section_other"),
         "macro": section("device_macro_section", "section_macro"),
         "cursor": section("device_cursor_section", "section_cursor"),
-        "system": section("device_system_section", "section_system"),
+        "system": section("device_system_section", "section_system", system_body()),
     }
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
     with open(OUT, "w", encoding="utf-8") as out:

@@ -1,0 +1,479 @@
+#include "devices/keyboard/ui/COstrevanKeyboardDevice.h"
+
+#include <pthread.h>
+
+#include <chrono>
+
+#include "devices/keyboard/ui/KeyboardLightingPanel.h"
+#include "dui/CButtonUI.h"
+#include "dui/CContainerUI.h"
+#include "dui/CPaintManagerUI.h"
+#include "platform/JsonFile.h"
+#include "platform/qt/WindowMessageQueue.h"
+#include "profiles/ProfileListStore.h"
+#include "protocol/IPowerIndicator.h"
+
+namespace {
+
+// Messages of the object's own queue.
+constexpr unsigned kMsgKeyboardEvent = 1;
+
+constexpr LightValue kBlack{};
+constexpr std::chrono::milliseconds kClosedChannelWait{100};
+const QString kKeyPanelName = QStringLiteral("keyboard_device_key_light");
+const QString kPollingRateOption = QStringLiteral("polling_rate_option_");
+constexpr int kPollingRateOptions = 4;
+
+int ConsumerLinkOf(int linkType) {
+    return linkType == kLinkReceiver ? KeyboardController::kReceiverLink
+                                     : KeyboardController::kCableLink;
+}
+
+LightingState FromLightInfo(const LightInfo& info, LightingState state) {
+    state.mode = info.SelectItem;
+    state.brightness = info.Light;
+    state.speed = info.Speed;
+    state.direction = info.Fx;
+    state.multiColour = info.MultiColor;
+    state.red = info.Red;
+    state.green = info.Green;
+    state.blue = info.Blue;
+    state.further = (state.further & 0x00FFFFFFu) | (uint32_t{info.ZZCCLedMode} << 24);
+    state.customPage = info.CustomGroup;
+    return state;
+}
+
+LightInfo ToLightInfo(const LightingState& state, LightInfo info) {
+    info.SelectItem = state.mode;
+    info.Light = state.brightness;
+    info.Speed = state.speed;
+    info.Fx = state.direction;
+    info.MultiColor = state.multiColour;
+    info.Red = state.red;
+    info.Green = state.green;
+    info.Blue = state.blue;
+    info.ZZCCLedMode = state.FurtherSetting();
+    info.CustomGroup = static_cast<uint8_t>(state.customPage);
+    return info;
+}
+
+AudioLightingSettings FromAudioLightInfo(const AudioLightInfo& info) {
+    AudioLightingSettings settings;
+    settings.style = info.AudioMode;
+    settings.backgroundRed = info.BkColorR;
+    settings.backgroundGreen = info.BkColorG;
+    settings.backgroundBlue = info.BkColorB;
+    settings.barRed = info.FgColorR;
+    settings.barGreen = info.FgColorG;
+    settings.barBlue = info.FgColorB;
+    settings.barMultiColour = info.SevenColorFlags;
+    return settings;
+}
+
+std::vector<LightEffectStep> ToSteps(const std::vector<LEDEffect>& effects) {
+    std::vector<LightEffectStep> steps;
+    steps.reserve(effects.size());
+    for (const LEDEffect& e : effects) {
+        steps.push_back({e.LEDREGMode, e.LEDBrightness, e.LEDSpeed, e.LEDDirection, e.LEDMultiColor,
+                         e.red, e.green, e.blue, e.Time});
+    }
+    return steps;
+}
+
+std::vector<LightRecord> ToRecords(const std::vector<LightListEntry>& entries) {
+    std::vector<LightRecord> records;
+    records.reserve(entries.size());
+    for (const LightListEntry& e : entries) {
+        records.push_back({e.LEDREGMode, e.LEDBrightness, e.LEDSpeed, e.LEDMultiColor, e.red,
+                           e.green, e.blue, e.present != 0});
+    }
+    return records;
+}
+
+// The battery report goes to the page's power control and, as message 3329, to the window.
+class PowerSink : public IKeyboardPowerSink {
+public:
+    PowerSink(dui::CControlUI* control, WindowMessageQueue* window)
+        : m_control(control), m_window(window) {}
+    void OnPowerStatus(const KeyboardStatusBlock& status) override {
+        if (auto* indicator = dynamic_cast<IPowerIndicator*>(m_control)) {
+            indicator->ShowPowerReport(status.data(), status.size());
+        }
+        if (m_window != nullptr) {
+            m_window->PostMessage(COstrevanKeyboardDevice::kMsgBatteryResult, status[4], 0);
+        }
+    }
+
+private:
+    dui::CControlUI* m_control;
+    WindowMessageQueue* m_window;
+};
+
+}  // namespace
+
+// Runs on the synchronisation threads: only posts to the UI thread.
+class COstrevanKeyboardDevice::EventPoster : public IKeyboardEventSink {
+public:
+    explicit EventPoster(WindowMessageQueue& queue) : m_queue(queue) {}
+    void OnKeyboardEvent(int /*linkType*/, const KeyboardEvent& event) override {
+        m_queue.PostMessage(kMsgKeyboardEvent, static_cast<WPARAM>(event.kind), event.value);
+    }
+
+private:
+    WindowMessageQueue& m_queue;
+};
+
+COstrevanKeyboardDevice::COstrevanKeyboardDevice()
+    : queue(std::make_unique<WindowMessageQueue>(
+          [this](unsigned message, WPARAM wParam, LPARAM lParam) {
+              return OnQueuedMessage(message, wParam, lParam);
+          })),
+      poster(std::make_unique<EventPoster>(*queue)),
+      controller(std::make_unique<KeyboardController>(channel, keyboardLighting)),
+      lightingPanel(std::make_unique<KeyboardLightingPanel>(*this)) {
+    controller->SetEventSink(poster.get());
+}
+
+COstrevanKeyboardDevice::~COstrevanKeyboardDevice() {
+    // Every thread that uses this object ends before any of it goes.
+    lightThread.Stop();
+    controller->CloseConsumerInterface(KeyboardController::kCableLink);
+    controller->CloseConsumerInterface(KeyboardController::kReceiverLink);
+    controller->Streamer().Stop();
+    queue->Shutdown();
+    if (m_pManager != nullptr) {
+        m_pManager->RemoveNotifier(this);
+    }
+}
+
+void COstrevanKeyboardDevice::Notify(dui::TNotifyUI& msg) {
+    if (showing || !OwnsControl(msg.pSender)) {
+        return;
+    }
+    if (const auto changed = lightingPanel->Apply(msg, keyboardLighting.Lighting())) {
+        ChangeLighting(*changed);
+    }
+}
+
+bool COstrevanKeyboardDevice::OwnsControl(const dui::CControlUI* control) const {
+    for (; control != nullptr; control = control->GetParent()) {
+        if (control == this) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void COstrevanKeyboardDevice::InitDevicePage() {
+    std::fill(keyControls.begin(), keyControls.end(), nullptr);
+    std::fill(lightControls.begin(), lightControls.end(), nullptr);
+    if (m_pManager != nullptr) {
+        m_pManager->AddNotifier(this);
+    }
+    if (pageXml.empty()) {
+        SetKeyCount(0);
+        SetLightCount(0);
+        return;
+    }
+    dui::CControlUI* panel = FindControl(kKeyPanelName);
+    if (panel != nullptr) {
+        static const QString kKeyPrefix = QStringLiteral("key_");
+        static const QString kLightPrefix = QStringLiteral("light_");
+        for (dui::CControlUI* control : dui::DescendantsOf<dui::CControlUI>(*panel)) {
+            if (control->GetClass() != QStringLiteral("DeviceKeyButton")) {
+                continue;
+            }
+            const QString name = control->GetName();
+            const int key = IndexAfterPrefix(name, kKeyPrefix);
+            if (key >= 0 && key < keyCount) {
+                keyControls[static_cast<size_t>(key)] = control;
+            }
+            int light = IndexAfterPrefix(name, kLightPrefix);
+            if (light < 0) {
+                light = IndexAfterPrefix(control->GetUserData(), kLightPrefix);
+            }
+            if (light >= 0 && light < lightCount) {
+                lightControls[static_cast<size_t>(light)] = control;
+                if (auto* indicator = dynamic_cast<ILightIndicator*>(control)) {
+                    indicator->SetLightValue(LightValue{0xFF, 0xFF, 0xFF, 0xFF});
+                }
+            }
+        }
+        if (keyPanel == nullptr) {
+            keyPanel = panel;
+        }
+    }
+    LoadMacroAndLightLists();
+    lightingPanel->SetEffects(
+        lightStyleNames, std::vector<bool>(lightStyleVisible.begin(), lightStyleVisible.end()));
+}
+
+void COstrevanKeyboardDevice::LoadMacroAndLightLists() {
+    controller->LoadModeNumbers(DefaultFolder() / "default_light.json");
+    const BuiltInEffectList& modes = controller->ModeNumbers();
+    lightStyleNames = modes.Names();
+    lightStyleVisible.assign(modes.Visible().begin(), modes.Visible().end());
+}
+
+int COstrevanKeyboardDevice::ApplyLightingProfile() {
+    const LightingState state = FromLightInfo(profile.GetLightInfo(), keyboardLighting.Lighting());
+    keyboardLighting.SetAudioLighting(FromAudioLightInfo(profile.GetAudioLightInfo()));
+    keyboardLighting.SetEffectSteps(ToSteps(profile.LoadLEDEffects()));
+    keyboardLighting.SetLightRecords(ToRecords(profile.GetLightList()));
+    if (keyboardLighting.ApplyLighting(state) && state.mode == KeyboardMode::kCustomColours) {
+        controller->ReadCustomColours();
+    }
+    SyncLightingCopy();
+    return 1;
+}
+
+void COstrevanKeyboardDevice::PresentFrame() {
+    if (frameOutputEnabled.load() == 0) {
+        return;
+    }
+    const KeyboardFrame frame = keyboardLighting.CopyFrame();
+    const bool lightingShown = functionPage == 1;
+    // The picture is redrawn only while the window has the focus or the pointer.
+    const size_t count = windowFocus.load() != 0 ? std::min(frame.size(), lightControls.size()) : 0;
+    for (size_t i = 0; i < count; ++i) {
+        dui::CControlUI* control = lightControls[i];
+        auto* indicator = dynamic_cast<ILightIndicator*>(control);
+        if (indicator == nullptr) {
+            continue;
+        }
+        const LightValue value = lightingShown && control->IsVisible() ? frame[i] : kBlack;
+        // Repainting an unchanged light would cost a redraw for nothing.
+        if (!(indicator->GetLightValue() == value)) {
+            indicator->SetLightValue(value);
+        }
+    }
+    controller->PresentFrame();
+}
+
+void COstrevanKeyboardDevice::SetLightValue(int position, LightValue value) {
+    keyboardLighting.SetLightValue(position, value);
+}
+
+LightValue COstrevanKeyboardDevice::GetLightValue(int position) const {
+    if (position < 0 || position >= kKeyboardLightCount) {
+        return {};
+    }
+    return keyboardLighting.CopyFrame()[static_cast<size_t>(position)];
+}
+
+void COstrevanKeyboardDevice::SetLightingMode(const LightingState& state) {
+    keyboardLighting.ApplyLighting(state);
+    SyncLightingCopy();
+}
+
+void COstrevanKeyboardDevice::SetAudioLighting(const AudioLightingSettings& settings) {
+    COstrevanUSBDevice::SetAudioLighting(settings);
+    keyboardLighting.SetAudioLighting(settings);
+}
+
+void COstrevanKeyboardDevice::FeedAudioSpectrum(std::span<const uint8_t> spectrum) {
+    keyboardLighting.FeedAudioSpectrum(spectrum);
+}
+
+void COstrevanKeyboardDevice::OnConnected() {
+    controller->ReadKeyTables();
+    LoadProfile();
+    controller->ReadSettings();
+    SyncLightingCopy();
+    RefreshPage();
+    StartLightThread();
+}
+
+void COstrevanKeyboardDevice::OnReconnected() {
+    controller->OnReconnected([this] { LoadProfile(); });
+    SyncLightingCopy();
+    RefreshPage();
+}
+
+void COstrevanKeyboardDevice::QueryPower() {
+    PowerSink sink(powerControl, mainWindow);
+    controller->QueryPower(powerQueryPaused.load() != 0, sink);
+}
+
+int COstrevanKeyboardDevice::IsLinked() {
+    return controller->IsLinked() ? 1 : 0;
+}
+
+void COstrevanKeyboardDevice::SetProfilePaths() {
+    profile.SetProfilePath(ProfileFile());
+    profile.SetDefaultProfilePath(DefaultProfileFile());
+    profile.SetLightLibraryPath(LightLibraryFile());
+}
+
+std::string COstrevanKeyboardDevice::GetProfilePath() const {
+    return profile.GetProfilePath().string();
+}
+
+int COstrevanKeyboardDevice::LoadProfile() {
+    if (profileName.empty()) {
+        // No profile chosen yet: the profile list's current one, as the profile control would
+        // choose it, rather than a file without a name.
+        CProfileListStore list;
+        list.SetPaths(UserFolder(), DefaultProfileFile());
+        list.InitProfileList();
+        profileName = list.GetCurrentProfileId();
+    }
+    SetProfilePaths();
+    profile.LoadSection(ProfileFile());
+    controller->SetProfile(&profile);
+    ApplyLightingProfile();
+    return 1;
+}
+
+void COstrevanKeyboardDevice::SaveProfile() {
+    profile.Save();
+}
+
+void COstrevanKeyboardDevice::RestoreDefaultProfile() {
+    const Json::Value defaults = JsonFile::ReadJson(DefaultProfileFile());
+    if (defaults.isNull() || !JsonFile::WriteJson(ProfileFile(), defaults)) {
+        return;
+    }
+    LoadProfile();
+    SaveProfile();
+    RefreshPage();
+}
+
+void COstrevanKeyboardDevice::RefreshPage() {
+    LoadMacroAndLightLists();
+    showing = true;
+    lightingPanel->Show(keyboardLighting.Lighting());
+    ShowSystemStages();
+    showing = false;
+}
+
+void COstrevanKeyboardDevice::ShowSystemStages() {
+    const KeyboardSystemStages stages = controller->SystemStages();
+    const int rate = stages.PollingRate < kPollingRateOptions ? stages.PollingRate : 0;
+    if (auto* option = dynamic_cast<dui::COptionUI*>(
+            FindControl(kPollingRateOption + QString::number(rate)))) {
+        option->Selected(true, false);
+    }
+    const std::pair<const char*, uint16_t> flags[] = {{"winlockflag_option", stages.WinFlag},
+                                                      {"wflag_option", stages.WFlag},
+                                                      {"6flag_option", stages.Key6Flag}};
+    for (const auto& [name, value] : flags) {
+        if (auto* option = dynamic_cast<dui::COptionUI*>(FindControl(QLatin1String(name)))) {
+            option->Selected(value != 0, false);
+        }
+    }
+}
+
+void COstrevanKeyboardDevice::ChangeLighting(const LightingState& state) {
+    channel.SetSyncFlag(false);
+    if (keyboardLighting.ApplyLighting(state) && state.mode == KeyboardMode::kCustomColours) {
+        controller->ReadCustomColours();
+    }
+    SyncLightingCopy();
+    profile.SetLightInfo(ToLightInfo(state, profile.GetLightInfo()));
+    profile.Save();
+    controller->WriteSystemSettings(0, 0);
+}
+
+void COstrevanKeyboardDevice::ChangeSystemStages(const KeyboardSystemStages& stages) {
+    controller->SetSystemStages(stages);
+    profile.Save();
+    controller->WriteSystemSettings(0, 0);
+}
+
+int COstrevanKeyboardDevice::WriteSystemSettings() {
+    return controller->WriteSystemSettings(0, 0);
+}
+
+size_t COstrevanKeyboardDevice::MacroCount() const {
+    const Json::Value macros = JsonFile::ReadJson(MacroLibraryFile())["MacroInfo"];
+    return macros.isArray() ? macros.size() : 0;
+}
+
+int COstrevanKeyboardDevice::UploadKeyTable() {
+    return controller->UploadKeyTable(profile.GetKeyList(), MacroCount()).result;
+}
+
+int COstrevanKeyboardDevice::UploadStoredKeyTable() {
+    return controller->UploadStoredKeyTable(MacroCount()).result;
+}
+
+int COstrevanKeyboardDevice::UploadKeyTableSecond() {
+    return controller->UploadStoredKeyTableSecond(MacroCount()).result;
+}
+
+int COstrevanKeyboardDevice::UploadStoredKeyTableSecond() {
+    return controller->UploadStoredKeyTableSecond(MacroCount()).result;
+}
+
+void COstrevanKeyboardDevice::SetFunctionPage(int type) {
+    COstrevanUSBDevice::SetFunctionPage(type);
+    dui::CControlUI* fnKey = KeyControl(kFnKeyPosition);
+    if (fnKey != nullptr && (type == 1 || type == 2)) {
+        fnKey->SetEnabled(type == 1);
+    }
+}
+
+void COstrevanKeyboardDevice::StartSyncThread(int linkType) {
+    const CHidDevice& consumer =
+        linkType == kLinkReceiver ? notifyChannel.Receiver() : notifyChannel.Wired();
+    controller->OpenConsumerInterface(consumer.DevicePath(), ConsumerLinkOf(linkType));
+}
+
+void COstrevanKeyboardDevice::StopSyncThread(int linkType) {
+    controller->CloseConsumerInterface(ConsumerLinkOf(linkType));
+}
+
+void COstrevanKeyboardDevice::StartLightThread() {
+    keyboardLighting.BeginPasses();
+    lightThread.Start([this, named = false]() mutable -> std::chrono::steady_clock::duration {
+        if (!named) {
+            // Named so its share of the processor can be told apart from the others'.
+            pthread_setname_np(pthread_self(), "kbd-light");
+            named = true;
+        }
+        if (!channel.IsOpen()) {
+            return kClosedChannelWait;
+        }
+        // While the synchronised lighting drives the keyboard, no effect is computed here.
+        if (!channel.SyncFlag()) {
+            keyboardLighting.RunPass();
+        }
+        return keyboardLighting.NextPassWait();
+    });
+}
+
+void COstrevanKeyboardDevice::StopLightThread() {
+    lightThread.Stop();
+}
+
+LRESULT COstrevanKeyboardDevice::OnQueuedMessage(unsigned message, WPARAM wParam,
+                                                 LPARAM /*lParam*/) {
+    if (message == kMsgKeyboardEvent) {
+        OnKeyboardEvent(static_cast<int>(wParam));
+    }
+    return 0;
+}
+
+void COstrevanKeyboardDevice::OnKeyboardEvent(int kind) {
+    switch (static_cast<KeyboardEventKind>(kind)) {
+        case KeyboardEventKind::SettingsChanged:
+        case KeyboardEventKind::ProfileChanged:
+            if (dui::CControlUI* item = SelectorItem(); item != nullptr && item->GetManager()) {
+                item->GetManager()->SetTimer(item, kTimerReconnect, kReconnectDelayMs);
+            }
+            break;
+        case KeyboardEventKind::ActiveProfile:
+        case KeyboardEventKind::ProfileSetting:
+            if (channel.IsOpen()) {
+                RefreshPage();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void COstrevanKeyboardDevice::SyncLightingCopy() {
+    COstrevanUSBDevice::SetLightingMode(keyboardLighting.Lighting());
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The keyboard's device object: the root of the keyboard page and the owner of the keyboard's
+// command channel, profile, lighting and threads. It binds the page and hands every operation to
+// the keyboard's device logic (KeyboardController) and lighting (KeyboardLighting); what the
+// keyboard's threads report reaches the page through the object's own message queue.
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "devices/keyboard/KeyboardController.h"
+#include "lighting/KeyboardLighting.h"
+#include "lighting/LightThread.h"
+#include "lighting/TickSource.h"
+#include "profiles/CKeyboardProfiledata.h"
+#include "protocol/COstrevanUSBDevice.h"
+
+class KeyboardLightingPanel;
+class WindowMessageQueue;
+
+class COstrevanKeyboardDevice : public COstrevanUSBDevice {
+public:
+    // The selector item's timer that runs OnReconnected, and its delay after a keyboard event.
+    static constexpr unsigned kTimerReconnect = 1002;
+    static constexpr unsigned kReconnectDelayMs = 50;
+    // Keyboard battery result to the main window; wParam is status byte 4.
+    static constexpr unsigned kMsgBatteryResult = 3329;
+    // The key position whose control only the lighting page offers.
+    static constexpr int kFnKeyPosition = 110;
+
+    COstrevanKeyboardDevice();
+    ~COstrevanKeyboardDevice() override;
+
+    QString GetClass() const override { return QStringLiteral("OstrevanKeyboardDevice"); }
+    // The lighting controls of the page notify here.
+    void Notify(dui::TNotifyUI& msg) override;
+
+    void InitDevicePage() override;
+    int ApplyLightingProfile() override;
+    void PresentFrame() override;
+    void SetLightValue(int position, LightValue value) override;
+    LightValue GetLightValue(int position) const override;
+    void SetLightingMode(const LightingState& state) override;
+    void SetAudioLighting(const AudioLightingSettings& settings) override;
+    void FeedAudioSpectrum(std::span<const uint8_t> spectrum) override;
+
+    void OnConnected() override;
+    void OnReconnected() override;
+    void QueryPower() override;
+    int IsLinked() override;
+
+    int LoadProfile() override;
+    void RefreshPage() override;
+    void RestoreDefaultProfile() override;
+    void LoadMacroAndLightLists() override;
+    int UploadKeyTable() override;
+    int UploadStoredKeyTable() override;
+    int UploadKeyTableSecond() override;
+    int UploadStoredKeyTableSecond() override;
+    int WriteSystemSettings() override;
+    void SetFunctionPage(int type) override;
+    void SetProfilePaths() override;
+    std::string GetProfilePath() const override;
+    void SaveProfile() override;
+
+    void StartSyncThread(int linkType) override;
+    void StopSyncThread(int linkType) override;
+
+    // A lighting choice of the user: taken by the lighting, stored in the profile, saved and
+    // written to the keyboard.
+    void ChangeLighting(const LightingState& state);
+    // System settings chosen on the page: stored in the profile, saved and written to the
+    // keyboard (repeat rate and delay stay in the profile only).
+    void ChangeSystemStages(const KeyboardSystemStages& stages);
+    KeyboardSystemStages SystemStages() const { return controller->SystemStages(); }
+
+    // Stops a running light thread and starts it again.
+    void StartLightThread();
+    void StopLightThread();
+    bool LightThreadRunning() const { return lightThread.Running(); }
+
+    KeyboardController& Controller() { return *controller; }
+    KeyboardLighting& LightingEngine() { return keyboardLighting; }
+    CKeyboardProfiledata& Profile() { return profile; }
+
+private:
+    class EventPoster;
+
+    LRESULT OnQueuedMessage(unsigned message, WPARAM wParam, LPARAM lParam);
+    void OnKeyboardEvent(int kind);
+    // The base object's copy of the lighting follows the keyboard's.
+    void SyncLightingCopy();
+    void ShowSystemStages();
+    size_t MacroCount() const;
+    bool OwnsControl(const dui::CControlUI* control) const;
+
+    SystemTickSource ticks;
+    KeyboardLighting keyboardLighting{ticks};
+    CKeyboardProfiledata profile;
+    std::unique_ptr<WindowMessageQueue> queue;
+    // Declared before the controller: it outlives both consumer interfaces.
+    std::unique_ptr<EventPoster> poster;
+    std::unique_ptr<KeyboardController> controller;
+    std::unique_ptr<KeyboardLightingPanel> lightingPanel;
+    bool showing = false;  // the page is being filled from the state: no change to act on
+    LightThread lightThread;
+};
