@@ -1,9 +1,11 @@
-// dravun-moskeral [--simulate NAME]... [--debug]
+// dravun-moskeral [--simulate NAME]... [--simulate-audio] [--debug]
 // The configuration program: one instance per user, its window in the notification area while
 // hidden, ended only from the tray menu.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include "platform/qt/SingleInstance.h"
 #include "protocol/COstrevanUSBDevice.h"
 #include "sim/SimulatedProducts.h"
+#include "sim/SyntheticSpectrum.h"
 #include "ui/CDeviceOptionUI.h"
 #include "ui/CMainWnd.h"
 #include "ui/CMpDevicePowerUI.h"
@@ -35,15 +38,18 @@ constexpr int kExitUsage = 2;
 constexpr int kExitBrokenInstall = 3;
 constexpr int kWindowWidth = 800;
 constexpr int kWindowHeight = 572;
+constexpr int kSpectrumFeedMs = 50;
 
 struct Options {
     std::vector<std::string> simulate;
+    bool simulateAudio = false;
     bool debug = false;
 };
 
 void PrintUsage(std::ostream& out) {
-    out << "usage: dravun-moskeral [--simulate NAME]... [--debug]\n"
+    out << "usage: dravun-moskeral [--simulate NAME]... [--simulate-audio] [--debug]\n"
         << "  --simulate " << SimulatedProducts::kSpecHelp << "\n"
+        << "  --simulate-audio  feed the devices' audio effects a synthetic spectrum\n"
         << "  --debug     write the debug log to standard error\n";
 }
 
@@ -52,6 +58,8 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help) {
         const std::string arg = argv[i];
         if (arg == "--simulate" && i + 1 < argc) {
             options.simulate.emplace_back(argv[++i]);
+        } else if (arg == "--simulate-audio") {
+            options.simulateAudio = true;
         } else if (arg == "--debug") {
             options.debug = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -151,6 +159,21 @@ int main(int argc, char** argv) {
     window->resize(kWindowWidth, kWindowHeight);
     window->CenterWindow();
     window->ShowWindow(true);
+
+    // Until the audio companion exists, the audio effects can be watched on a synthetic feed.
+    QTimer spectrumFeed;
+    QElapsedTimer sinceStart;
+    if (options.simulateAudio) {
+        sinceStart.start();
+        QObject::connect(&spectrumFeed, &QTimer::timeout, [&window, &sinceStart] {
+            const auto record =
+                SyntheticSpectrum::RecordAt(static_cast<uint32_t>(sinceStart.elapsed()));
+            for (COstrevanUSBDevice* device : window->Devices()) {
+                device->FeedAudioSpectrum(record);
+            }
+        });
+        spectrumFeed.start(kSpectrumFeedMs);
+    }
 
     const int result = QApplication::exec();
 

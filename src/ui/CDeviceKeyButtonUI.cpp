@@ -10,10 +10,20 @@ namespace {
 constexpr uint32_t kCapColour = 0xFF26282C;
 constexpr uint32_t kCapEdgeColour = 0xFF4A4E55;
 constexpr uint32_t kMarkColour = 0xFFFFFFFF;
+constexpr uint32_t kCaptionOnBrightColour = 0xFF15161A;
+// Perceived lightness (0-255) above which a light caption would vanish into the lit face.
+constexpr uint32_t kBrightFaceLightness = 150;
 
 uint32_t LitColour(uint32_t colour, uint32_t level) {
     const auto scale = [level](uint32_t channel) { return (channel & 0xFF) * level / 255; };
     return 0xFF000000 | (scale(colour) << 16) | (scale(colour >> 8) << 8) | scale(colour >> 16);
+}
+
+uint32_t Lightness(uint32_t argb) {
+    const uint32_t red = (argb >> 16) & 0xFF;
+    const uint32_t green = (argb >> 8) & 0xFF;
+    const uint32_t blue = argb & 0xFF;
+    return (red * 299 + green * 587 + blue * 114) / 1000;
 }
 
 }  // namespace
@@ -67,6 +77,14 @@ void CDeviceKeyButtonUI::PaintStatusImage(QPainter& painter) {
     const bool marked = m_panelSelected || (m_uButtonState & dui::UISTATE_PUSHED) != 0;
     dui::CRenderEngine::DrawBorder(painter, cap, marked ? 2 : 1,
                                    marked ? kMarkColour : kCapEdgeColour, round);
+}
+
+void CDeviceKeyButtonUI::PaintText(QPainter& painter) {
+    if (m_lightShown && Lightness(LitColour(m_lightColour, m_lightLevel)) > kBrightFaceLightness) {
+        DrawText(painter, GetText(), kCaptionOnBrightColour);
+        return;
+    }
+    CButtonUI::PaintText(painter);
 }
 
 void CDeviceKeyButtonUI::SetLightState(uint32_t colour, uint32_t level, bool shown) {

@@ -15,6 +15,7 @@ public:
     void SetAttribute(const QString& name, const QString& value) override;
     void DoEvent(dui::TEventUI& event) override;
     void PaintStatusImage(QPainter& painter) override;
+    void PaintText(QPainter& painter) override;
 
     // Colour as 0x00BBGGRR, level 0-255; stored without repainting.
     void SetLightState(uint32_t colour, uint32_t level, bool shown);
