@@ -244,7 +244,7 @@ void DeviceConnector::CloseDevice(int index) {
     }
 }
 
-void DeviceConnector::AttachConsumer(int index) {
+void DeviceConnector::ForEachConsumerOwner(int index, const ConsumerAction& action) {
     const UsbDeviceEntry entry = list.Entry(index);
     const bool viaReceiver = IsReceiverKind(entry.deviceKind);
     UsbDeviceEntry owner = entry;
@@ -257,41 +257,36 @@ void DeviceConnector::AttachConsumer(int index) {
             continue;
         }
         CCommandChannel& notify = device->NotifyChannel();
-        CHidDevice& consumer = viaReceiver ? notify.Receiver() : notify.Wired();
-        if (consumer.IsOpen()) {
-            // A stale handle from before a replug: the reader goes with it.
-            consumer.Close();
-            device->StopSyncThread(linkType);
-        }
-        bool opened = false;
-        {
-            std::lock_guard guard(device->NotifyLock(linkType));
-            opened = consumer.Open(entry.devicePath, true, true, true, false);
-        }
-        if (opened) {
-            device->StartSyncThread(linkType);
-        }
+        action(*device, viaReceiver ? notify.Receiver() : notify.Wired(), linkType, entry);
     }
 }
 
-void DeviceConnector::DetachConsumer(int index) {
-    const UsbDeviceEntry entry = list.Entry(index);
-    const bool viaReceiver = IsReceiverKind(entry.deviceKind);
-    UsbDeviceEntry owner = entry;
-    if (viaReceiver && entry.hasPartner != 0 && DeviceList::IsValidIndex(entry.partnerIndex)) {
-        owner = list.Entry(entry.partnerIndex);
-    }
-    const int linkType = viaReceiver ? kLinkReceiver : kLinkWired;
-    for (COstrevanUSBDevice* device : host.Devices()) {
-        if (device == nullptr || !SameProduct(device->Identity(), owner)) {
-            continue;
+void DeviceConnector::AttachConsumer(int index) {
+    ForEachConsumerOwner(index, [](COstrevanUSBDevice& device, CHidDevice& consumer, int linkType,
+                                   const UsbDeviceEntry& entry) {
+        if (consumer.IsOpen()) {
+            // A stale handle from before a replug: the reader goes with it.
+            consumer.Close();
+            device.StopSyncThread(linkType);
         }
-        CCommandChannel& notify = device->NotifyChannel();
-        CHidDevice& consumer = viaReceiver ? notify.Receiver() : notify.Wired();
+        bool opened = false;
+        {
+            std::lock_guard guard(device.NotifyLock(linkType));
+            opened = consumer.Open(entry.devicePath, true, true, true, false);
+        }
+        if (opened) {
+            device.StartSyncThread(linkType);
+        }
+    });
+}
+
+void DeviceConnector::DetachConsumer(int index) {
+    ForEachConsumerOwner(index, [](COstrevanUSBDevice& device, CHidDevice& consumer, int linkType,
+                                   const UsbDeviceEntry& /*entry*/) {
         if (consumer.IsOpen()) {
             // Closing first ends a read the reader is waiting in.
             consumer.Close();
-            device->StopSyncThread(linkType);
+            device.StopSyncThread(linkType);
         }
-    }
+    });
 }

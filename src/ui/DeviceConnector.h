@@ -4,8 +4,11 @@
 // the receiver, switch between the two as paths come and go, and attach the consumer-control
 // interfaces. UI thread only.
 
+#include <functional>
+
 #include "hid/DeviceList.h"
 
+class CHidDevice;
 class COstrevanUSBDevice;
 class IDeviceHost;
 
@@ -35,6 +38,11 @@ private:
     void CloseDevice(int index);
     void AttachConsumer(int index);
     void DetachConsumer(int index);
+    // Calls `action` for every device of the product whose consumer-control entry `index` is,
+    // with the device's consumer interface on that entry's path (cable or receiver).
+    using ConsumerAction = std::function<void(COstrevanUSBDevice&, CHidDevice&, int linkType,
+                                              const UsbDeviceEntry& entry)>;
+    void ForEachConsumerOwner(int index, const ConsumerAction& action);
 
     IDeviceHost& host;
     DeviceList& list;

@@ -1,6 +1,7 @@
 #include "devices/keyboard/KeyboardController.h"
 
 #include "devices/keyboard/KeyboardCustomColours.h"
+#include "devices/keyboard/KeyboardProfileLighting.h"
 #include "lighting/LightingModes.h"
 #include "platform/JsonFile.h"
 
@@ -10,20 +11,6 @@ constexpr int kKeyboardFamily = 0;
 
 bool IsHostDriven(int mode) {
     return mode == KeyboardMode::kAudio || mode == KeyboardMode::kHostColour;
-}
-
-LightInfo ToLightInfo(const LightingState& state, LightInfo info) {
-    info.SelectItem = state.mode;
-    info.Light = state.brightness;
-    info.Speed = state.speed;
-    info.Fx = state.direction;
-    info.MultiColor = state.multiColour;
-    info.Red = state.red;
-    info.Green = state.green;
-    info.Blue = state.blue;
-    info.ZZCCLedMode = state.FurtherSetting();
-    info.CustomGroup = static_cast<uint8_t>(state.customPage);
-    return info;
 }
 
 }  // namespace
