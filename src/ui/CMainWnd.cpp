@@ -9,10 +9,10 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "devices/keyboard/ui/COstrevanKeyboardDevice.h"
 #include "dui/CButtonUI.h"
 #include "dui/CMenuWnd.h"
 #include "dui/CResourceManager.h"
-#include "devices/keyboard/ui/COstrevanKeyboardDevice.h"
 #include "hid/DefaultHidBackend.h"
 #include "hid/DeviceGrabThread.h"
 #include "platform/DataFolders.h"
@@ -383,36 +383,29 @@ void CMainWnd::ShowSelectorItem(int index, bool show, bool select) {
 }
 
 void CMainWnd::SelectPreviousItem() {
-    const auto items = SelectorItems();
-    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-        if (items[static_cast<std::size_t>(i)]->IsShown() &&
-            items[static_cast<std::size_t>(i)]->IsSelected()) {
-            for (int j = i - 1; j >= 0; --j) {
-                if (items[static_cast<std::size_t>(j)]->IsShown()) {
-                    ShowSelectorItem(j, true, true);
-                    OnDeviceSelected();
-                    return;
-                }
-            }
-            return;
-        }
-    }
+    SelectShownNeighbour(-1);
 }
 
 void CMainWnd::SelectNextItem() {
+    SelectShownNeighbour(1);
+}
+
+void CMainWnd::SelectShownNeighbour(int step) {
     const auto items = SelectorItems();
-    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-        if (items[static_cast<std::size_t>(i)]->IsShown() &&
-            items[static_cast<std::size_t>(i)]->IsSelected()) {
-            for (int j = i + 1; j < static_cast<int>(items.size()); ++j) {
-                if (items[static_cast<std::size_t>(j)]->IsShown()) {
-                    ShowSelectorItem(j, true, true);
-                    OnDeviceSelected();
-                    return;
-                }
-            }
-            return;
+    const int count = static_cast<int>(items.size());
+    const auto shown = [&items](int i) { return items[static_cast<std::size_t>(i)]->IsShown(); };
+    for (int i = 0; i < count; ++i) {
+        if (!shown(i) || !items[static_cast<std::size_t>(i)]->IsSelected()) {
+            continue;
         }
+        for (int j = i + step; j >= 0 && j < count; j += step) {
+            if (shown(j)) {
+                ShowSelectorItem(j, true, true);
+                OnDeviceSelected();
+                return;
+            }
+        }
+        return;
     }
 }
 

@@ -110,6 +110,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // Selects the nearest shown item `step` places from the selected one, in that direction.
+    void SelectShownNeighbour(int step);
     void OnWindowInit();
     void OnClickNotify(dui::TNotifyUI& msg);
     void OnSelectChanged(dui::TNotifyUI& msg);
