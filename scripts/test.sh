@@ -30,7 +30,10 @@ run_ctest build
 echo "== fuzzers (bounded) =="
 configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DMOSKERAL_FUZZ=ON -DMOSKERAL_TESTS=OFF \
     -DMOSKERAL_BENCH=OFF -DMOSKERAL_SANITIZE="address;undefined"
-cmake --build build-fuzz -j "$jobs"
+# Only the fuzzers and what they link: the rest of the tree is built by the other configurations.
+mapfile -t fuzz_targets < <(ninja -C build-fuzz -t targets all |
+    sed -n 's/^\([a-z_]*_fuzzer\):.*/\1/p' | grep -v '^cmake_')
+[ ${#fuzz_targets[@]} -eq 0 ] || cmake --build build-fuzz -j "$jobs" --target "${fuzz_targets[@]}"
 if [ -d build-fuzz/fuzz ]; then
     for fuzzer in build-fuzz/fuzz/*; do
         [ -x "$fuzzer" ] || continue
