@@ -438,21 +438,10 @@ void CMainWnd::OnReachable(int familyIndex, bool reachable) {
     }
     CDeviceOptionUI* item = items[static_cast<std::size_t>(index)];
     if (!reachable) {
-        int other = -1;
         if (item->IsShown() && item->IsSelected()) {
             CloseChildWindows();
-            for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-                if (i != index && items[static_cast<std::size_t>(i)]->IsShown()) {
-                    other = i;
-                    break;
-                }
-            }
         }
-        ShowSelectorItem(index, false, false);
-        if (other >= 0) {
-            ShowSelectorItem(other, true, true);
-            OnDeviceSelected();
-        }
+        HideItemAt(index);
     } else if (!item->IsShown()) {
         const bool select = FindFirstShownItem().second == 0;
         ShowSelectorItem(index, true, select);
@@ -775,13 +764,15 @@ void CMainWnd::HideSelectorItem(COstrevanUSBDevice* device) {
     if (index < 0) {
         return;
     }
-    const auto items = SelectorItems();
-    CDeviceOptionUI* item = items[static_cast<std::size_t>(index)];
-    if (!item->IsShown()) {
-        return;
+    if (SelectorItems()[static_cast<std::size_t>(index)]->IsShown()) {
+        HideItemAt(index);
     }
+}
+
+void CMainWnd::HideItemAt(int index) {
+    const auto items = SelectorItems();
     int other = -1;
-    if (item->IsSelected()) {
+    if (items[static_cast<std::size_t>(index)]->IsSelected()) {
         for (int i = 0; i < static_cast<int>(items.size()); ++i) {
             if (i != index && items[static_cast<std::size_t>(i)]->IsShown()) {
                 other = i;

@@ -112,6 +112,8 @@ protected:
 private:
     // Selects the nearest shown item `step` places from the selected one, in that direction.
     void SelectShownNeighbour(int step);
+    // Hides item `index`; when it was selected, the first other shown item is selected instead.
+    void HideItemAt(int index);
     void OnWindowInit();
     void OnClickNotify(dui::TNotifyUI& msg);
     void OnSelectChanged(dui::TNotifyUI& msg);
