@@ -37,6 +37,34 @@ void RefreshKeyboardSettings(CtlKeyboard& keyboard) {
     keyboard.controller.SetSystemStages(stages);
 }
 
+int RunSettingsRecordCommand(CtlContext& context, const char* usage,
+                             const std::function<bool(CtlKeyboard&)>& applyOptions,
+                             const std::function<void(CtlKeyboard&)>& print) {
+    const auto& args = context.args;
+    const bool get = args.size() == 1 && args[0] == "get";
+    const bool set = !args.empty() && args[0] == "set";
+    if (!get && !set) {
+        *context.err << usage;
+        return kExitUsage;
+    }
+    CtlKeyboard keyboard;
+    if (const int status = OpenKeyboard(context, keyboard); status != kExitOk) {
+        return status;
+    }
+    if (set) {
+        if (!applyOptions(keyboard)) {
+            return kExitUsage;
+        }
+        if (const int result = keyboard.controller.WriteSystemSettings();
+            result != kCommandSuccess) {
+            return ReportDeviceError(context, "WriteSystemSettings", result);
+        }
+        RefreshKeyboardSettings(keyboard);
+    }
+    print(keyboard);
+    return kExitOk;
+}
+
 std::string ModeName(const BuiltInEffectList& modes, int mode) {
     if (mode < 0 || static_cast<size_t>(mode) >= modes.Names().size()) {
         return {};

@@ -3,6 +3,7 @@
 // for every command, and the same device logic the program uses, with its tables and settings
 // read.
 
+#include <functional>
 #include <memory>
 
 #include "CtlCommand.h"
@@ -23,6 +24,13 @@ int OpenKeyboard(CtlContext& context, CtlKeyboard& keyboard);
 
 // Reads the settings again; the polling rate comes from the keyboard, as there is no profile.
 void RefreshKeyboardSettings(CtlKeyboard& keyboard);
+
+// A `get|set` command on the keyboard's settings record: opens the keyboard; for "set", lets
+// `applyOptions` change what it keeps (false: bad options, already reported), writes the record
+// and reads it back; then `print` shows the result. Returns the exit status.
+int RunSettingsRecordCommand(CtlContext& context, const char* usage,
+                             const std::function<bool(CtlKeyboard&)>& applyOptions,
+                             const std::function<void(CtlKeyboard&)>& print);
 
 // The mode's name in the mode list ("wave" for "light_mode_wave"), or empty.
 std::string ModeName(const BuiltInEffectList& modes, int mode);

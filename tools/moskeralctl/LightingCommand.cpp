@@ -107,31 +107,17 @@ bool ApplyOptions(CtlContext& context, const BuiltInEffectList& modes, LightingS
 }
 
 int Lighting(CtlContext& context) {
-    const auto& args = context.args;
-    const bool get = args.size() == 1 && args[0] == "get";
-    const bool set = !args.empty() && args[0] == "set";
-    if (!get && !set) {
-        *context.err << kUsage;
-        return kExitUsage;
-    }
-    CtlKeyboard keyboard;
-    if (const int status = OpenKeyboard(context, keyboard); status != kExitOk) {
-        return status;
-    }
-    if (set) {
-        LightingState state = keyboard.lighting.Lighting();
-        if (!ApplyOptions(context, keyboard.controller.ModeNumbers(), state)) {
-            return kExitUsage;
-        }
-        keyboard.lighting.ApplyLighting(state);
-        if (const int result = keyboard.controller.WriteSystemSettings();
-            result != kCommandSuccess) {
-            return ReportDeviceError(context, "WriteSystemSettings", result);
-        }
-        RefreshKeyboardSettings(keyboard);
-    }
-    Print(context, keyboard);
-    return kExitOk;
+    return RunSettingsRecordCommand(
+        context, kUsage,
+        [&context](CtlKeyboard& keyboard) {
+            LightingState state = keyboard.lighting.Lighting();
+            if (!ApplyOptions(context, keyboard.controller.ModeNumbers(), state)) {
+                return false;
+            }
+            keyboard.lighting.ApplyLighting(state);
+            return true;
+        },
+        [&context](CtlKeyboard& keyboard) { Print(context, keyboard); });
 }
 
 CtlCommandRegistration reg("lighting",

@@ -68,31 +68,17 @@ bool ApplyOptions(CtlContext& context, KeyboardSystemStages& stages) {
 }
 
 int Settings(CtlContext& context) {
-    const auto& args = context.args;
-    const bool get = args.size() == 1 && args[0] == "get";
-    const bool set = !args.empty() && args[0] == "set";
-    if (!get && !set) {
-        *context.err << kUsage;
-        return kExitUsage;
-    }
-    CtlKeyboard keyboard;
-    if (const int status = OpenKeyboard(context, keyboard); status != kExitOk) {
-        return status;
-    }
-    if (set) {
-        KeyboardSystemStages stages = keyboard.controller.SystemStages();
-        if (!ApplyOptions(context, stages)) {
-            return kExitUsage;
-        }
-        keyboard.controller.SetSystemStages(stages);
-        if (const int result = keyboard.controller.WriteSystemSettings();
-            result != kCommandSuccess) {
-            return ReportDeviceError(context, "WriteSystemSettings", result);
-        }
-        RefreshKeyboardSettings(keyboard);
-    }
-    Print(context, keyboard.controller.SystemStages());
-    return kExitOk;
+    return RunSettingsRecordCommand(
+        context, kUsage,
+        [&context](CtlKeyboard& keyboard) {
+            KeyboardSystemStages stages = keyboard.controller.SystemStages();
+            if (!ApplyOptions(context, stages)) {
+                return false;
+            }
+            keyboard.controller.SetSystemStages(stages);
+            return true;
+        },
+        [&context](CtlKeyboard& keyboard) { Print(context, keyboard.controller.SystemStages()); });
 }
 
 CtlCommandRegistration reg("settings",
