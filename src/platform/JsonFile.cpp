@@ -92,7 +92,14 @@ bool ParseText(const std::string& text, Json::Value& root) {
     Json::CharReaderBuilder builder;
     std::string errors;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    // The reader throws instead of failing on some inputs (nesting past its depth limit); a
+    // user's file must never take the program down.
+    try {
+        return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    } catch (const Json::Exception&) {
+        root = Json::Value();
+        return false;
+    }
 }
 
 }  // namespace

@@ -35,10 +35,13 @@ TEST(JsonFileTest, ReadReportsWhyThereIsNoDocument) {
         const char* content;
         JsonReadStatus status;
     };
+    // The reader gives up on nesting this deep by throwing, which must not escape.
+    const std::string deep(5000, '[');
     const Case cases[] = {
         {"empty", "", JsonReadStatus::Empty},
         {"broken", "{\"a\": ", JsonReadStatus::Malformed},
         {"comments", "// saved by hand\n{\"a\": 1 /* one */}", JsonReadStatus::Ok},
+        {"deep", deep.c_str(), JsonReadStatus::Malformed},
     };
     for (const auto& c : cases) {
         WriteBytes(folder / c.name, c.content);
@@ -54,6 +57,7 @@ TEST(JsonFileTest, ReadReportsWhyThereIsNoDocument) {
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
     EXPECT_EQ(JsonFile::ReadJsonFile(folder / "pipe").status, JsonReadStatus::Unreadable);
     EXPECT_EQ(JsonFile::readjsonFile(folder / "pipe"), "");
+    EXPECT_TRUE(JsonFile::ParseJson(deep).isNull());
 }
 
 TEST(JsonFileTest, WriteReplacesWholeFileKeepsPermissionsAndLeavesNoTemporaryFile) {
