@@ -136,8 +136,10 @@ TEST_F(KeyboardKeysTest, TheMacroCountComesFromTheMacroLibrary) {
     ASSERT_TRUE(JsonFile::WriteJson(
         file, JsonFile::ParseJson(R"({"MacroInfo":[{"MacroName":"a"},{"MacroName":"b"}]})")));
     EXPECT_EQ(ReadMacroCount(file), 2u);
-    ASSERT_TRUE(JsonFile::WriteJson(file, JsonFile::ParseJson(R"({"MacroInfo":"x"})")));
-    EXPECT_EQ(ReadMacroCount(file), 0u);
+    for (const char* hostile : {R"({"MacroInfo":"x"})", "[1, 2]", "7"}) {
+        ASSERT_TRUE(JsonFile::WriteJson(file, JsonFile::ParseJson(hostile)));
+        EXPECT_EQ(ReadMacroCount(file), 0u) << hostile;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "devices/keyboard/KeyboardKeyUpload.h"
 #include "devices/keyboard/KeyboardProfileLighting.h"
 #include "devices/keyboard/ui/KeyboardLightingPanel.h"
 #include "dui/CButtonUI.h"
@@ -359,8 +360,7 @@ int COstrevanKeyboardDevice::WriteSystemSettings() {
 }
 
 size_t COstrevanKeyboardDevice::MacroCount() const {
-    const Json::Value macros = JsonFile::ReadJson(MacroLibraryFile())["MacroInfo"];
-    return macros.isArray() ? macros.size() : 0;
+    return ReadMacroCount(MacroLibraryFile());
 }
 
 int COstrevanKeyboardDevice::UploadKeyTable() {
