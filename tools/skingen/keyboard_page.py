@@ -6,12 +6,14 @@ position table that sits on a full-size keyboard, with its column and row in key
 size. Positions that a full-size ANSI keyboard does not have (the ISO and JIS extra keys, the
 five D0 keys and the right Windows key, which this board's Fn key replaces) get no button.
 
-Every key gets two buttons at the same place: "light_N" paints the light (a lit cap) and
-"key_N", a little smaller on top, carries the label, so the light shows as a glowing rim.
+Every key is one button, "key_N" with user data "light_N": it carries the label and its cap
+glows in the light's colour.
 
 Run from the repository root: python3 tools/skingen/keyboard_page.py
+With --check it writes nothing and fails when the committed layout differs from what it would write.
 """
 import os
+import sys
 from xml.sax.saxutils import quoteattr
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "skin",
@@ -200,6 +202,12 @@ def main():
         "cursor": section("device_cursor_section", "section_cursor"),
         "system": section("device_system_section", "section_system", system_body()),
     }
+    if "--check" in sys.argv[1:]:
+        with open(OUT, encoding="utf-8") as committed:
+            if committed.read() != text:
+                sys.exit("keyboarddevice.xml is not what tools/skingen/keyboard_page.py writes; "
+                         "run it and commit the result")
+        return
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
     with open(OUT, "w", encoding="utf-8") as out:
         out.write(text)
