@@ -10,6 +10,7 @@ packages=(
     libxtst-dev
     clang libclang-rt-14-dev
     xvfb xdotool
+    python3
 )
 
 missing=()
