@@ -111,8 +111,16 @@ bool WindowMessageQueue::IsShutDown() const {
     return m_shutDown;
 }
 
+bool WindowMessageQueue::IsMessageEvent(const QEvent* event) const {
+    // Messages are built under this lock on the posting thread. Qt hands them over through its
+    // own queue lock, which race detectors cannot see; taking ours first makes the hand-over
+    // visible to them too.
+    std::lock_guard guard(m_lock);
+    return event->type() == kMessageEventType;
+}
+
 bool WindowMessageQueue::event(QEvent* event) {
-    if (event->type() != kMessageEventType) {
+    if (!IsMessageEvent(event)) {
         return QObject::event(event);
     }
     auto* message = static_cast<MessageEvent*>(event);

@@ -46,6 +46,7 @@ private:
     class MessageEvent;
 
     bool OnOwningThread() const;
+    bool IsMessageEvent(const QEvent* event) const;
 
     Handler m_handler;
     mutable std::mutex m_lock;
