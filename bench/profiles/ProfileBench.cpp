@@ -71,20 +71,39 @@ private:
     std::filesystem::path folder_;
 };
 
+void ReadEverything(CKeyboardProfiledata& document) {
+    benchmark::DoNotOptimize(document.GetLightInfo());
+    benchmark::DoNotOptimize(document.GetKeyList());
+    benchmark::DoNotOptimize(document.GetLightList());
+    benchmark::DoNotOptimize(document.GetCustomLightColors(0, kKeys));
+}
+
+// A device keeps its profile document; every profile change loads into it again, with the
+// default profile it completes from already read.
 void BM_LoadKeyboardProfile(benchmark::State& state) {
+    const ProfileFile file;
+    CKeyboardProfiledata document;
+    document.SetDefaultProfilePath(file.path());
+    document.LoadSection(file.path());
+    for (auto _ : state) {
+        document.LoadSection(file.path());
+        ReadEverything(document);
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file.path()));
+}
+BENCHMARK(BM_LoadKeyboardProfile)->Unit(benchmark::kMicrosecond);
+
+// The first load of a new document also reads the default profile.
+void BM_LoadKeyboardProfileIntoNewDocument(benchmark::State& state) {
     const ProfileFile file;
     for (auto _ : state) {
         CKeyboardProfiledata document;
         document.SetDefaultProfilePath(file.path());
         document.LoadSection(file.path());
-        benchmark::DoNotOptimize(document.GetLightInfo());
-        benchmark::DoNotOptimize(document.GetKeyList());
-        benchmark::DoNotOptimize(document.GetLightList());
-        benchmark::DoNotOptimize(document.GetCustomLightColors(0, kKeys));
+        ReadEverything(document);
     }
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file.path()));
 }
-BENCHMARK(BM_LoadKeyboardProfile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadKeyboardProfileIntoNewDocument)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveKeyboardProfile(benchmark::State& state) {
     const ProfileFile file;
