@@ -2,29 +2,7 @@
 # moskeralctl info and raw against the simulated keyboard: output, exit statuses, state file.
 set -u
 ctl=$1
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-state=$scratch/keyboard.bin
-# Real hidraw nodes stay out of reach: the hidraw backend looks at empty trees.
-mkdir -p "$scratch/sys" "$scratch/dev"
-export MOSKERAL_SYSFS_ROOT=$scratch/sys MOSKERAL_DEV_ROOT=$scratch/dev
-failures=0
-
-expect() { # status, description, command...
-    local want=$1 what=$2; shift 2
-    local out
-    out=$("$@" 2>&1)
-    local got=$?
-    if [ "$got" -ne "$want" ]; then
-        echo "FAIL: $what: exit $got, wanted $want"; echo "$out"; failures=$((failures + 1))
-    fi
-    last="$out"
-}
-contains() { # text, description
-    if ! grep -qF -- "$1" <<<"$last"; then
-        echo "FAIL: $2: no '$1' in:"; echo "$last"; failures=$((failures + 1))
-    fi
-}
+source "$(dirname "$0")/../support/ctl_test_lib.sh"
 
 expect 0 "info on the cable" "$ctl" --simulate keyboard-wired info
 contains "key slots: 128" "info key slots"
@@ -60,5 +38,4 @@ expect 0 "raw write kept in the state file" "$ctl" --simulate "keyboard-wired:$s
 expect 0 "raw read in a later run" "$ctl" --simulate "keyboard-receiver:$state" raw 05 01 02 00
 contains "04 0f 00 05   01 02 00 00   07 00" "state kept between runs"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "all passed"
+finish

@@ -3,29 +3,7 @@
 # and changes that a later run on the other path reads back.
 set -u
 ctl=$1
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-state=$scratch/keyboard.bin
-# Real hidraw nodes stay out of reach: the hidraw backend looks at empty trees.
-mkdir -p "$scratch/sys" "$scratch/dev"
-export MOSKERAL_SYSFS_ROOT=$scratch/sys MOSKERAL_DEV_ROOT=$scratch/dev
-failures=0
-
-expect() { # status, description, command...
-    local want=$1 what=$2; shift 2
-    local out
-    out=$("$@" 2>&1)
-    local got=$?
-    if [ "$got" -ne "$want" ]; then
-        echo "FAIL: $what: exit $got, wanted $want"; echo "$out"; failures=$((failures + 1))
-    fi
-    last="$out"
-}
-contains() { # text, description
-    if ! grep -qF -- "$1" <<<"$last"; then
-        echo "FAIL: $2: no '$1' in:"; echo "$last"; failures=$((failures + 1))
-    fi
-}
+source "$(dirname "$0")/../../support/ctl_test_lib.sh"
 
 expect 0 "lighting get" "$ctl" --simulate keyboard-wired lighting get
 contains "mode: 1" "factory mode"
@@ -78,5 +56,4 @@ contains '{ "function" : "20 00 29", "light" : 3, "position" : 0, "slot" : 0 }' 
 expect 2 "keys without dump" "$ctl" --simulate keyboard-wired keys
 expect 3 "keys with no keyboard" "$ctl" keys dump
 
-[ "$failures" -eq 0 ] || exit 1
-echo "all passed"
+finish
