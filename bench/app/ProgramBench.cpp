@@ -80,11 +80,20 @@ double ProcessCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-void BM_WindowStartToSelectedKeyboard(benchmark::State& state) {
+// The program set up with one simulated keyboard on its cable; false (and the benchmark
+// skipped) when it does not plug in.
+bool SetUpWithOneKeyboard(benchmark::State& state) {
     SetUpProgram();
     SimulatedProducts::Instance().UnplugAll();
     if (!SimulatedProducts::Instance().Plug("keyboard-wired")) {
         state.SkipWithError("the simulated keyboard did not plug in");
+        return false;
+    }
+    return true;
+}
+
+void BM_WindowStartToSelectedKeyboard(benchmark::State& state) {
+    if (!SetUpWithOneKeyboard(state)) {
         return;
     }
     for (auto _ : state) {
@@ -105,10 +114,7 @@ BENCHMARK(BM_WindowStartToSelectedKeyboard)
     ->Iterations(20);
 
 void BM_HiddenWindowCpuOverTenSeconds(benchmark::State& state) {
-    SetUpProgram();
-    SimulatedProducts::Instance().UnplugAll();
-    if (!SimulatedProducts::Instance().Plug("keyboard-wired")) {
-        state.SkipWithError("the simulated keyboard did not plug in");
+    if (!SetUpWithOneKeyboard(state)) {
         return;
     }
     for (auto _ : state) {
