@@ -30,6 +30,12 @@ std::filesystem::path CreatedFolder(const std::filesystem::path& folder) {
     return folder;
 }
 
+bool HoldsProgramData(const std::filesystem::path& folder) {
+    std::error_code error;
+    return std::filesystem::is_directory(folder / "skin", error) ||
+           std::filesystem::is_directory(folder / "DefaultData", error);
+}
+
 bool IsPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
@@ -58,12 +64,19 @@ std::filesystem::path DataFolders::DeviceDataFolder(std::string_view familyName)
 std::filesystem::path DataFolders::ProgramFolder() {
     std::error_code error;
     const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const auto folder = executable.parent_path();
-        if (std::filesystem::is_directory(folder / "skin", error) ||
-            std::filesystem::is_directory(folder / "DefaultData", error)) {
-            return folder;
-        }
+    if (error) {
+        return MOSKERAL_INSTALLED_DATA_DIR;
+    }
+    return ProgramFolderFor(executable.parent_path());
+}
+
+std::filesystem::path DataFolders::ProgramFolderFor(const std::filesystem::path& executableFolder) {
+    if (HoldsProgramData(executableFolder)) {
+        return executableFolder;
+    }
+    const auto installed = (executableFolder / MOSKERAL_RELATIVE_DATA_DIR).lexically_normal();
+    if (HoldsProgramData(installed) || !HoldsProgramData(MOSKERAL_INSTALLED_DATA_DIR)) {
+        return installed;
     }
     return MOSKERAL_INSTALLED_DATA_DIR;
 }
