@@ -191,12 +191,16 @@ for page in dravun-moskeral moskeralctl; do
     help=$scratch/help-program.txt
     [ $page = moskeralctl ] && help=$scratch/help-ctl.txt
     text=$(render "$moved/share/man/man1/$page.1.gz")
-    for option in $(grep -o -- '--[a-z][a-z-]*' "$help" | sort -u); do
+    options=$(grep -o -- '--[a-z][a-z-]*' "$help" | sort -u)
+    [ -n "$options" ] || fail "no options found in the help of $page"
+    for option in $options; do
         grep -qF -- "$option" <<<"$text" || fail "$page.1 does not describe $option"
     done
 done
 ctl_page=$(render "$moved/share/man/man1/moskeralctl.1.gz")
-for command in $(sed -n 's/^  \([a-z][a-z-]*\) .*/\1/p' "$scratch/help-ctl.txt"); do
+commands=$(sed -n 's/^  \([a-z][a-z-]*\) .*/\1/p' "$scratch/help-ctl.txt")
+[ -n "$commands" ] || fail "no commands found in moskeralctl help"
+for command in $commands; do
     grep -Eq "^ +$command( |$)" <<<"$ctl_page" ||
         fail "moskeralctl.1 does not describe the command $command"
 done
