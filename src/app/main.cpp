@@ -49,7 +49,7 @@ struct Options {
 void PrintUsage(std::ostream& out) {
     out << "usage: dravun-moskeral [--simulate NAME]... [--simulate-audio] [--debug]\n"
         << "  --simulate " << SimulatedProducts::kSpecHelp << "\n"
-        << "  --simulate-audio  feed the devices' audio effects a synthetic spectrum\n"
+        << "  --simulate-audio  feed the devices' audio effects a synthetic spectrum and colour\n"
         << "  --debug     write the debug log to standard error\n";
 }
 
@@ -166,10 +166,12 @@ int main(int argc, char** argv) {
     if (options.simulateAudio) {
         sinceStart.start();
         QObject::connect(&spectrumFeed, &QTimer::timeout, [&window, &sinceStart] {
-            const auto record =
-                SyntheticSpectrum::RecordAt(static_cast<uint32_t>(sinceStart.elapsed()));
+            const auto elapsed = static_cast<uint32_t>(sinceStart.elapsed());
+            const auto record = SyntheticSpectrum::RecordAt(elapsed);
+            const auto levels = SyntheticSpectrum::HostLevelsAt(elapsed);
             for (COstrevanUSBDevice* device : window->Devices()) {
                 device->FeedAudioSpectrum(record);
+                device->FeedAudioLevels(levels);
             }
         });
         spectrumFeed.start(kSpectrumFeedMs);
