@@ -57,6 +57,11 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--simulate" && i + 1 < argc) {
+            // Checked here, so that a second start reports it too.
+            if (!SimulatedProducts::IsValidRequest(argv[i + 1])) {
+                std::cerr << "dravun-moskeral: unknown simulated product '" << argv[i + 1] << "'\n";
+                return false;
+            }
             options.simulate.emplace_back(argv[++i]);
         } else if (arg == "--simulate-audio") {
             options.simulateAudio = true;
