@@ -1,5 +1,6 @@
 #include "ui/CMainWnd.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -482,7 +483,13 @@ void CMainWnd::BringToFront() {
 
 void CMainWnd::FlashTopmost() {
     SetTopmost(true);
-    QTimer::singleShot(kTopmostFlashMs, this, [this] { SetTopmost(false); });
+    QTimer::singleShot(kTopmostFlashMs, this, [this] {
+        SetTopmost(false);
+        // A message still waiting for its answer stays in front of the window.
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->raise();
+        }
+    });
 }
 
 void CMainWnd::HideToTray() {
