@@ -2,7 +2,8 @@
 // The profile list of one device: "ProfileList.ini" in the device data folder names up to 50
 // profiles, fixes their order, remembers the selected one and maps each to its profile file
 // (its identifier followed by ".Json"). Every operation re-reads the list, changes it and
-// writes it back whole; a refused operation changes no file.
+// writes it back whole; a refused operation changes no file, and what only reads (the entries,
+// their count and files, OpenProfileList, exports) writes nothing in the data folder.
 
 #include <json/value.h>
 
