@@ -104,20 +104,23 @@ public:
         }
         // Reading writes nothing, so it works on a data folder that cannot be written.
         if (action == "list" || action == "show" || action == "export") {
+            const bool wellFormed = (action == "list" && args.size() == 1) ||
+                                    (action == "show" && args.size() <= 2) ||
+                                    (action == "export" && args.size() == 3);
+            if (!wellFormed) {
+                return Usage();
+            }
             const ProfileListResult opened = store_.OpenProfileList();
-            if (opened != ProfileListResult::Ok && !(action == "list" && args.size() == 1)) {
+            if (action == "list") {
+                return List();  // empty until the first profile is made
+            }
+            if (opened != ProfileListResult::Ok) {
                 return Report(opened);
             }
-            if (action == "list" && args.size() == 1) {
-                return List();
-            }
-            if (action == "show" && args.size() <= 2) {
+            if (action == "show") {
                 return Show(args.size() == 2 ? Find(args[1]) : store_.GetSelectedIndex());
             }
-            if (action == "export" && args.size() == 3) {
-                return Report(store_.ExportProfileAt(Find(args[1]), args[2], replace));
-            }
-            return Usage();
+            return Report(store_.ExportProfileAt(Find(args[1]), args[2], replace));
         }
         DataFolders::DeviceDataFolder(family_.name);
         if (const ProfileListResult init = store_.InitProfileList();
