@@ -74,6 +74,10 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help) {
             return false;
         }
     }
+    if (!SimulatedProducts::CanPlugTogether(options.simulate)) {
+        std::cerr << "dravun-moskeral: two --simulate names plug the same keyboard path\n";
+        return false;
+    }
     return true;
 }
 

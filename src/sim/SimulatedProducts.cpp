@@ -1,5 +1,6 @@
 #include "sim/SimulatedProducts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <optional>
@@ -141,6 +142,23 @@ std::vector<std::string> SimulatedProducts::Names() {
 
 bool SimulatedProducts::IsValidRequest(const std::string& request) {
     return ParseRequest(request).has_value();
+}
+
+bool SimulatedProducts::CanPlugTogether(const std::vector<std::string>& requests) {
+    std::vector<SimPath> taken;
+    for (const std::string& request : requests) {
+        const std::optional<ParsedRequest> parsed = ParseRequest(request);
+        if (!parsed) {
+            return false;
+        }
+        for (SimPath path : parsed->paths) {
+            if (std::find(taken.begin(), taken.end(), path) != taken.end()) {
+                return false;
+            }
+            taken.push_back(path);
+        }
+    }
+    return true;
 }
 
 bool SimulatedProducts::Plug(const std::string& request) {

@@ -107,6 +107,8 @@ TEST_F(ProgramTest, BadArgumentsAreAUsageErrorAlsoWhileAnInstanceRuns) {
         {QStringLiteral("--simulate"), QStringLiteral("toaster")},
         {QStringLiteral("--simulate"), QStringLiteral("keyboard-wired,sparkle=1")},
         {QStringLiteral("--frobnicate")},
+        {QStringLiteral("--simulate"), QStringLiteral("keyboard-wired"),
+         QStringLiteral("--simulate"), QStringLiteral("keyboard-both")},
     };
     auto expectUsageError = [&](const char* when) {
         for (const QStringList& arguments : badStarts) {

@@ -292,8 +292,13 @@ TEST(SimulatedProductsTest, OptionsSetUpTheKeyboardAndBadOnesAreRefused) {
     for (const char* bad :
          {"keyboard-wired,bogus", "keyboard-wired,latency=x", "keyboard-wired,no-answer=-1",
           "keyboard-wired,event=0402", "keyboard-wired,event=zz@5", "keyboard-wired,"}) {
+        EXPECT_FALSE(SimulatedProducts::IsValidRequest(bad)) << bad;
         EXPECT_FALSE(products.Plug(bad)) << bad;
     }
+    EXPECT_TRUE(SimulatedProducts::IsValidRequest("keyboard-both,latency=5:state.bin"));
+    EXPECT_TRUE(SimulatedProducts::CanPlugTogether({"keyboard-wired", "keyboard-receiver"}));
+    EXPECT_FALSE(SimulatedProducts::CanPlugTogether({"keyboard-receiver", "keyboard-both"}));
+    EXPECT_EQ(products.Keyboard(), nullptr) << "checking plugs nothing";
     products.UnplugAll();
     ASSERT_TRUE(products.Plug("keyboard-both,unlinked,event=0402@30"));
     SimKeyboardProduct* keyboard = products.Keyboard();
