@@ -57,6 +57,11 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--simulate" && i + 1 < argc) {
+            // Checked here, so that a second start reports it too.
+            if (!SimulatedProducts::IsValidRequest(argv[i + 1])) {
+                std::cerr << "dravun-moskeral: unknown simulated product '" << argv[i + 1] << "'\n";
+                return false;
+            }
             options.simulate.emplace_back(argv[++i]);
         } else if (arg == "--simulate-audio") {
             options.simulateAudio = true;
@@ -68,6 +73,10 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help) {
             std::cerr << "dravun-moskeral: unknown argument '" << arg << "'\n";
             return false;
         }
+    }
+    if (!SimulatedProducts::CanPlugTogether(options.simulate)) {
+        std::cerr << "dravun-moskeral: two --simulate names plug the same keyboard path\n";
+        return false;
     }
     return true;
 }
