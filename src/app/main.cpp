@@ -125,10 +125,13 @@ int main(int argc, char** argv) {
     DebugLog::Write("软件标示：" + std::to_string(productMessage));
     SingleInstance instance(QString::fromLatin1(kProductMessageName));
     if (!instance.Acquire()) {
-        if (!instance.SendToPrimary(QStringLiteral("ProductMessage"), 0, 1)) {
-            DebugLog::Write("the running instance did not take the message");
+        if (instance.SendToPrimary(QStringLiteral("ProductMessage"), 0, 1)) {
+            return kExitOk;
         }
-        return kExitOk;
+        // A hung instance must not keep the user from the program.
+        DebugLog::Write(
+            "single instance: the running instance did not take the message in "
+            "time; running as the first instance");
     }
 
     SetUpResources();
