@@ -1,6 +1,7 @@
 // dravun-moskeral [--simulate NAME]... [--simulate-audio] [--debug]
 // The configuration program: one instance per user, its window in the notification area while
-// hidden, ended only from the tray menu.
+// hidden, ended from the tray menu (or by closing the window where there is no notification
+// area).
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
-    // The window hides into the tray; only the tray menu's "exit" ends the program.
+    // The window hides into the tray; the window itself decides when closing ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     const PrivateFonts fonts(DataFolders::ProgramFolder());
 
