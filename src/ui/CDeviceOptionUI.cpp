@@ -227,6 +227,11 @@ void CDeviceOptionUI::StopDeviceClock() {
     ++m_clockEpoch;
 }
 
+void CDeviceOptionUI::StopQueries() {
+    StopDeviceClock();
+    m_worker->Stop();
+}
+
 void CDeviceOptionUI::ConnectThroughReceiver() {
     if (m_clock == nullptr) {
         return;

@@ -73,6 +73,8 @@ public:
     // Stops every timer and drops the results of queries still under way: the channel closed or
     // moved to another path.
     void StopDeviceClock();
+    // Stops the clock and its query worker for good: before the device object goes.
+    void StopQueries();
     // After a switch to the receiver: asks the product whether it is linked (up to 26 times),
     // reads its battery and starts the transfer on the worker, then arms the link watch,
     // reconnects the page and closes the settings window.

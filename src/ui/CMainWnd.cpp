@@ -115,6 +115,10 @@ CMainWnd::~CMainWnd() {
     m_exiting = true;
     GetMessageQueue().Shutdown();
     m_workers.StopAll();
+    // The items' queries use the device objects, which may go before their items.
+    for (CDeviceOptionUI* item : SelectorItems()) {
+        item->StopQueries();
+    }
     m_tray.DeleteTrayIcon();
 }
 
