@@ -2,6 +2,7 @@
 
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "platform/JsonFile.h"
 #include "profiles/ProfileFile.h"
@@ -87,18 +88,30 @@ bool CBasicProfiledata::Save() {
     if (!sectionLoaded_ || profilePath_.empty()) {
         return false;
     }
-    return WriteSection(section_, profilePath_);
+    return WriteLentSection(section_, profilePath_);
 }
 
 bool CBasicProfiledata::WriteSection(const Json::Value& section,
                                      const std::filesystem::path& path) {
-    std::optional<Json::Value> document = ProfileFile::ReadForUpdate(path);
+    Json::Value copy = section;
+    return WriteLentSection(copy, path);
+}
+
+bool CBasicProfiledata::WriteLentSection(Json::Value& section, const std::filesystem::path& path) {
+    std::optional<Json::Value> document = DocumentForUpdate(path);
     if (!document) {
         return false;
     }
-    JsonAccess::ElementAt(JsonAccess::ArrayMember(*document, "Device"),
-                          static_cast<std::size_t>(sectionIndex_)) = section;
-    return WriteDocument(*document, path);
+    Json::Value& slot = JsonAccess::ElementAt(JsonAccess::ArrayMember(*document, "Device"),
+                                              static_cast<std::size_t>(sectionIndex_));
+    slot.swap(section);
+    FileIdentity identity;
+    const bool written = JsonFile::WriteJson(path, *document, &identity);
+    slot.swap(section);
+    if (written) {
+        kept_ = {path, identity, std::move(*document)};
+    }
+    return written;
 }
 
 bool CBasicProfiledata::WriteImportSection(const std::filesystem::path& path) {
@@ -111,6 +124,14 @@ bool CBasicProfiledata::WriteImportSection(const std::filesystem::path& path) {
 bool CBasicProfiledata::WriteDocument(const Json::Value& document,
                                       const std::filesystem::path& path) {
     return JsonFile::WriteJson(path, document);
+}
+
+std::optional<Json::Value> CBasicProfiledata::DocumentForUpdate(const std::filesystem::path& path) {
+    KeptDocument kept = std::exchange(kept_, {});
+    if (kept.identity && kept.path == path && FileIdentity::Of(path) == kept.identity) {
+        return std::move(kept.document);
+    }
+    return ProfileFile::ReadForUpdate(path);
 }
 
 void CBasicProfiledata::SetProfilePath(const std::filesystem::path& path) {
@@ -161,7 +182,9 @@ const Json::Value& CBasicProfiledata::DefaultSection() {
 
 const Json::Value& CBasicProfiledata::LoadSection(const std::filesystem::path& path) {
     const auto index = static_cast<std::size_t>(sectionIndex_);
-    std::optional<Json::Value> document = ProfileFile::ReadForUpdate(path);
+    kept_ = {};
+    std::optional<FileIdentity> read;
+    std::optional<Json::Value> document = ProfileFile::ReadForUpdate(path, &read);
     const Json::Value& defaults = DefaultSection();
     const Json::Value& current =
         document ? Element(Member(*document, "Device"), index) : Json::Value::nullSingleton();
@@ -169,7 +192,9 @@ const Json::Value& CBasicProfiledata::LoadSection(const std::filesystem::path& p
     bool changed = false;
     if (current.isObject()) {
         // Taken out of the document rather than copied: profiles are large and loads frequent.
-        section_.swap((*document)["Device"][static_cast<Json::ArrayIndex>(index)]);
+        Json::Value& slot = (*document)["Device"][static_cast<Json::ArrayIndex>(index)];
+        section_.swap(slot);
+        slot = Json::Value();
         changed = CompleteFromDefaults(section_, defaults);
     } else {
         // A section of the wrong type is kept in a backup before the default replaces it.
@@ -180,9 +205,11 @@ const Json::Value& CBasicProfiledata::LoadSection(const std::filesystem::path& p
         changed = defaults.isObject();
     }
     sectionLoaded_ = section_.isObject();
-    if (changed && document) {
-        JsonAccess::ElementAt(JsonAccess::ArrayMember(*document, "Device"), index) = section_;
-        WriteDocument(*document, path);
+    if (document) {
+        kept_ = {path, read, std::move(*document)};
+        if (changed) {
+            WriteLentSection(section_, path);
+        }
     }
     return section_;
 }
