@@ -4,8 +4,6 @@
 
 #include <memory>
 
-#include <QPointer>
-
 #include "dui/CContainerUI.h"
 
 namespace dui {
@@ -54,7 +52,6 @@ public:
     void SetDevice(COstrevanUSBDevice* device, std::unique_ptr<IClockedDevice> clock,
                    IDeviceHost* host);
     COstrevanUSBDevice* GetDevice() const { return m_device; }
-    void SetLiveViewControl(dui::CControlUI* control) { m_liveView = control; }
     bool IsShown() const { return m_shown; }
 
     // Connect timer (1001) in 500 ms; link watch (1007) in delayMs.
@@ -78,7 +75,6 @@ private:
     COstrevanUSBDevice* m_device = nullptr;
     std::unique_ptr<IClockedDevice> m_clock;
     IDeviceHost* m_host = nullptr;
-    QPointer<dui::CControlUI> m_liveView;
     dui::COptionUI* m_iconOption = nullptr;
     dui::COptionUI* m_synchroOption = nullptr;
     int m_kind = 0;
