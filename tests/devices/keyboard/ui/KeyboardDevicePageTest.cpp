@@ -350,12 +350,10 @@ TEST_F(KeyboardDevicePageTest, ClicksOnTheKeysOfThePictureReachThePage) {
         const QPoint centre = key->mapTo(window.get(), key->rect().center());
         window->notes.clear();
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, centre);
-        EXPECT_EQ(window->Senders(dui::DUI_MSGTYPE_CLICK),
-                  std::vector<QString>{key->GetName()})
+        EXPECT_EQ(window->Senders(dui::DUI_MSGTYPE_CLICK), std::vector<QString>{key->GetName()})
             << position;
         QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, centre);
-        EXPECT_EQ(window->Senders(dui::DUI_MSGTYPE_DBCLICK),
-                  std::vector<QString>{key->GetName()})
+        EXPECT_EQ(window->Senders(dui::DUI_MSGTYPE_DBCLICK), std::vector<QString>{key->GetName()})
             << position;
     }
 }
