@@ -143,7 +143,11 @@ bool CDeviceKeyButtonUI::HasBrightFace() const {
 void CDeviceKeyButtonUI::SetManager(dui::CPaintManagerUI* manager, dui::CControlUI* parent) {
     CButtonUI::SetManager(manager, parent);
     auto* panel = dynamic_cast<CSelectPanelUI*>(parent);
-    m_picture = panel != nullptr ? &panel->Picture() : nullptr;
+    KeyPicture* picture = panel != nullptr ? &panel->Picture() : nullptr;
+    if (m_picture != nullptr && m_picture != picture) {
+        m_picture->LayoutChanged();  // the picture it leaves still shows it
+    }
+    m_picture = picture;
     m_capStale = true;
     // Qt skips the button when the panel paints: its paint would only cover the picture.
     setUpdatesEnabled(m_picture == nullptr);
