@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Processor time of the program with the keyboard page on screen and host-driven frames streamed
-# to the simulated keyboard: the whole process and each of its threads over a measured interval,
-# from /proc/PID/stat and /proc/PID/task/TID/stat. The light thread ("kbd-light") should stay
-# under 0.5 % of one core.
+# Processor time of the program with the keyboard page in a given state and the keyboard running
+# an effect: the whole process and each of its threads over a measured interval, from
+# /proc/PID/stat and /proc/PID/task/TID/stat. The light thread ("kbd-light") should stay under
+# 0.5 % of one core, and the whole process under the goal of the window's state.
 #
-# usage: bench/gui_cpu.sh [BUILD-DIR] [SECONDS] [MODE]
+# usage: bench/gui_cpu.sh [BUILD-DIR] [SECONDS] [MODE] [STATE]
 #   BUILD-DIR  where bin/dravun-moskeral and bin/moskeralctl are (default: build)
 #   SECONDS    length of the measured interval (default: 10)
-#   MODE       the keyboard's effect number (default: 29, the audio mode, streamed every tick)
+#   MODE       the keyboard's effect number (default: 29, the audio mode, streamed every tick;
+#              1 is the wave, which changes every key of the picture on every frame)
+#   STATE      shown      the lighting tab with its animated picture (goal 0.7 %)
+#              tab        the system tab: the picture stands still (goal 0.3 %)
+#              minimised  minimised with the window's own button (goal 0.2 %)
+#              unmapped   the window unmapped behind the program's back, as a desktop does for
+#                         another workspace: not exposed (goal 0.2 %)
+#   The pointer is moved off the window before measuring. With GUI_CPU_SHOT=FILE.png set, the
+#   screen is saved to FILE.png when the measured interval starts.
 # Runs under $DISPLAY when set, else under an Xvfb of its own. All files live in a temporary
 # folder; the user's own data are not touched.
 set -euo pipefail
@@ -15,9 +23,19 @@ set -euo pipefail
 build=${1:-build}
 seconds=${2:-10}
 mode=${3:-29}
+state=${4:-shown}
 program=$build/bin/dravun-moskeral
 ctl=$build/bin/moskeralctl
 light_goal_percent=0.5
+case "$state" in
+    shown) process_goal_percent=0.7 ;;
+    tab) process_goal_percent=0.3 ;;
+    minimised | unmapped) process_goal_percent=0.2 ;;
+    *)
+        echo "unknown state: $state" >&2
+        exit 2
+        ;;
+esac
 
 work=$(mktemp -d)
 pids=()
@@ -69,7 +87,26 @@ pids+=("$program_pid")
 sleep 3
 # A second start brings the running window to the front, with the keyboard page selected.
 timeout 10 "$program" --simulate "$simulated" >/dev/null 2>&1 || true
+sleep 1
+
+# Controls are reached by their place in the main layout (a 1000 x 640 window): the page area
+# starts at (180, 56) and the page's tab options end at its right inset.
+window=$(xdotool search --onlyvisible --pid "$program_pid" | head -n 1)
+click() {
+    xdotool mousemove --window "$window" "$1" "$2" click 1
+    sleep 0.3
+}
+case "$state" in
+    shown) click 622 89 ;;         # "deng_Op_tab", already selected: the click activates
+    tab) click 928 89 ;;           # "system_Op_tab"
+    minimised) click 932 28 ;;     # "minbtn"
+    unmapped) xdotool windowunmap "$window" ;;
+esac
+xdotool mousemove 0 0
 sleep 2
+if [[ -n "${GUI_CPU_SHOT:-}" ]]; then
+    import -window root "$GUI_CPU_SHOT"
+fi
 
 # "TID NAME TICKS" for the process (TID 0) and each thread; ticks = user + system time.
 sample() {
@@ -89,8 +126,9 @@ sleep "$seconds"
 sample >"$work/after"
 kill -0 "$program_pid"
 
-echo "processor time over ${seconds} s, percent of one core (mode $mode):"
-awk -F'\t' -v hz="$ticks_per_second" -v secs="$seconds" -v goal="$light_goal_percent" '
+echo "processor time over ${seconds} s, percent of one core (mode $mode, $state):"
+awk -F'\t' -v hz="$ticks_per_second" -v secs="$seconds" -v goal="$light_goal_percent" \
+    -v process_goal="$process_goal_percent" '
     NR == FNR { before[$1] = $3; next }
     ($1 in before) {
         percent = ($3 - before[$1]) * 100 / hz / secs
@@ -99,9 +137,11 @@ awk -F'\t' -v hz="$ticks_per_second" -v secs="$seconds" -v goal="$light_goal_per
             printf "  %-32s %6.2f %%\n", label, percent
         }
         if ($2 == "kbd-light") { light = percent; found = 1 }
+        if ($1 == 0) { process = percent }
     }
     END {
         if (!found) { print "no light thread found"; exit 2 }
         printf "light thread: %.2f %% (goal under %.1f %%)\n", light, goal
-        exit light < goal ? 0 : 1
+        printf "process: %.2f %% (goal at most %.1f %%)\n", process, process_goal
+        exit light < goal && process <= process_goal ? 0 : 1
     }' "$work/before" "$work/after"

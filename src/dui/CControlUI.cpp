@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "dui/CPaintManagerUI.h"
 #include "dui/CRenderEngine.h"
@@ -305,6 +306,15 @@ void CControlUI::DoEvent(TEventUI& event) {
 void CControlUI::OnResourceChanged() {
     setToolTip(GetToolTip());
     Invalidate();
+}
+
+bool CControlUI::IsShownOnScreen() const {
+    if (!isVisible()) {
+        return false;
+    }
+    const QWidget* top = window();
+    const QWindow* handle = top->windowHandle();
+    return handle != nullptr && handle->isExposed() && !top->isMinimized();
 }
 
 void CControlUI::NeedUpdate() {

@@ -106,7 +106,11 @@ public:
     virtual void OnResourceChanged();
 
     UINT GetButtonState() const { return m_uButtonState; }
-    void Invalidate() { update(); }
+    // Asks for a repaint; a control painted by another (a key of a picture) passes it on.
+    virtual void Invalidate() { update(); }
+    // Whether the control can be seen: shown, in a window that is neither minimised nor hidden
+    // from the screen.
+    bool IsShownOnScreen() const;
     void NeedUpdate();
     void NeedParentUpdate();
 

@@ -145,7 +145,9 @@ void CPaintManagerUI::SendNotify(TNotifyUI& msg, bool async) {
     if (msg.pSender != nullptr && msg.sVirtualWnd.isEmpty()) {
         msg.sVirtualWnd = msg.pSender->GetVirtualWnd();
     }
-    if (!m_window.isNull()) {
+    // Asking the display where the pointer is costs a round trip; timers fire many times a
+    // second and have nothing to do with the pointer.
+    if (!m_window.isNull() && msg.sType != DUI_MSGTYPE_TIMER) {
         msg.ptMouse = m_window->mapFromGlobal(QCursor::pos());
     }
     if (!async) {

@@ -63,12 +63,20 @@ public:
     }
 
     // Flushes, closes and renames over target; the target keeps its permissions. Without
-    // `replace`, fails when the target exists, however it came there meanwhile.
-    bool CommitAs(const std::filesystem::path& target, bool replace = true) {
+    // `replace`, fails when the target exists, however it came there meanwhile. The renamed
+    // file keeps its inode and modification time, so its identity is taken before the rename.
+    bool CommitAs(const std::filesystem::path& target, bool replace, FileIdentity* written) {
         struct stat old {};
         const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
         if (::fchmod(fd_, mode) != 0 || ::fdatasync(fd_) != 0) {
             return false;
+        }
+        struct stat info {};
+        if (written != nullptr) {
+            if (::fstat(fd_, &info) != 0) {
+                return false;
+            }
+            *written = FileIdentity::FromStat(info);
         }
         const int fd = fd_;
         fd_ = -1;
@@ -119,9 +127,9 @@ bool ParseText(const std::string& text, Json::Value& root) {
     }
 }
 
-}  // namespace
-
-std::string JsonFile::readjsonFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+// The file's bytes and the identity of the file they came from.
+std::string ReadWhole(const std::filesystem::path& path, std::uintmax_t maxBytes,
+                      std::optional<FileIdentity>* identity) {
     // Non-blocking, so that a named pipe given as a file cannot hang the reader; the type
     // check below then refuses it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -143,7 +151,30 @@ std::string JsonFile::readjsonFile(const std::filesystem::path& path, std::uintm
     if (std::fread(text.data(), 1, text.size(), file.get()) != text.size()) {
         return {};
     }
+    if (identity != nullptr) {
+        *identity = FileIdentity::FromStat(info);
+    }
     return text;
+}
+
+}  // namespace
+
+FileIdentity FileIdentity::FromStat(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+            static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+}
+
+std::optional<FileIdentity> FileIdentity::Of(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return FromStat(info);
+}
+
+std::string JsonFile::readjsonFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+    return ReadWhole(path, maxBytes, nullptr);
 }
 
 JsonReadResult JsonFile::ReadJsonFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {
@@ -151,29 +182,30 @@ JsonReadResult JsonFile::ReadJsonFile(const std::filesystem::path& path, std::ui
     const auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status)) {
         DebugLog::Write(path.string());
-        return {Json::Value(), JsonReadStatus::Missing};
+        return {Json::Value(), JsonReadStatus::Missing, std::nullopt};
     }
     if (!std::filesystem::is_regular_file(status)) {
-        return {Json::Value(), JsonReadStatus::Unreadable};
+        return {Json::Value(), JsonReadStatus::Unreadable, std::nullopt};
     }
     const auto size = std::filesystem::file_size(path, error);
     if (!error && size > maxBytes) {
-        return {Json::Value(), JsonReadStatus::TooLarge};
+        return {Json::Value(), JsonReadStatus::TooLarge, std::nullopt};
     }
     if (!error && size == 0) {
         DebugLog::Write(path.string());
-        return {Json::Value(), JsonReadStatus::Empty};
+        return {Json::Value(), JsonReadStatus::Empty, std::nullopt};
     }
-    const std::string text = readjsonFile(path, maxBytes);
+    std::optional<FileIdentity> identity;
+    const std::string text = ReadWhole(path, maxBytes, &identity);
     if (text.empty()) {
         DebugLog::Write(path.string());
-        return {Json::Value(), JsonReadStatus::Unreadable};
+        return {Json::Value(), JsonReadStatus::Unreadable, std::nullopt};
     }
     Json::Value root;
     if (!ParseText(text, root)) {
-        return {Json::Value(), JsonReadStatus::Malformed};
+        return {Json::Value(), JsonReadStatus::Malformed, std::nullopt};
     }
-    return {std::move(root), JsonReadStatus::Ok};
+    return {std::move(root), JsonReadStatus::Ok, identity};
 }
 
 Json::Value JsonFile::ReadJson(const std::filesystem::path& path) {
@@ -191,22 +223,24 @@ std::string JsonFile::StyledText(const Json::Value& value) {
     return writer.write(value);
 }
 
-bool JsonFile::WriteJson(const std::filesystem::path& path, const Json::Value& value) {
-    return Write(path, value, true);
+bool JsonFile::WriteJson(const std::filesystem::path& path, const Json::Value& value,
+                         FileIdentity* written) {
+    return Write(path, value, true, written);
 }
 
 bool JsonFile::WriteNewJson(const std::filesystem::path& path, const Json::Value& value) {
-    return Write(path, value, false);
+    return Write(path, value, false, nullptr);
 }
 
-bool JsonFile::Write(const std::filesystem::path& path, const Json::Value& value, bool replace) {
+bool JsonFile::Write(const std::filesystem::path& path, const Json::Value& value, bool replace,
+                     FileIdentity* written) {
     const std::string text = StyledText(value);
     TemporaryFile temporary(path);
     if (!temporary.Opened()) {
         DebugLog::Write("WriteJson: cannot create a file beside " + path.string());
         return false;
     }
-    if (!temporary.WriteAll(text) || !temporary.CommitAs(path, replace)) {
+    if (!temporary.WriteAll(text) || !temporary.CommitAs(path, replace, written)) {
         DebugLog::Write("WriteJson: cannot write " + path.string());
         return false;
     }

@@ -8,7 +8,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+
+struct stat;
+
+// Tells one version of a file from another without reading it: replacing the file (a new
+// inode), changing its length or rewriting it (a new modification time) changes the identity.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+    static FileIdentity FromStat(const struct stat& info);
+    // Nothing when the path names no file.
+    static std::optional<FileIdentity> Of(const std::filesystem::path& path);
+};
 
 enum class JsonReadStatus {
     Ok,
@@ -22,6 +40,7 @@ enum class JsonReadStatus {
 struct JsonReadResult {
     Json::Value root;  // null unless status is Ok
     JsonReadStatus status = JsonReadStatus::Missing;
+    std::optional<FileIdentity> identity;  // of the file whose bytes were parsed
 };
 
 class JsonFile {
@@ -49,7 +68,9 @@ public:
 
     // Writes the styled text to a temporary file beside path and renames it over path, so a
     // crash or a full disk never leaves a truncated file. False (old file intact) on failure.
-    static bool WriteJson(const std::filesystem::path& path, const Json::Value& value);
+    // When written is given, it receives the identity of the file now at path.
+    static bool WriteJson(const std::filesystem::path& path, const Json::Value& value,
+                          FileIdentity* written = nullptr);
     // The same, for a file that must not exist yet: false, and nothing replaced, when it does.
     static bool WriteNewJson(const std::filesystem::path& path, const Json::Value& value);
 
@@ -65,7 +86,8 @@ public:
     static std::string FileTitle(const std::filesystem::path& path);
 
 private:
-    static bool Write(const std::filesystem::path& path, const Json::Value& value, bool replace);
+    static bool Write(const std::filesystem::path& path, const Json::Value& value, bool replace,
+                      FileIdentity* written);
 };
 
 // Type-safe reading of parsed documents: a member of the wrong type reads as missing.

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "platform/JsonFile.h"
 #include "profiles/ProfileFile.h"
@@ -83,25 +84,34 @@ bool CBasicProfiledata::Save() {
     if (!sectionLoaded_ || profilePath_.empty()) {
         return false;
     }
-    return WriteSection(section_, profilePath_);
+    return WriteLentSection(section_, profilePath_);
 }
 
 bool CBasicProfiledata::WriteSection(const Json::Value& section,
                                      const std::filesystem::path& path) {
-    std::optional<Json::Value> document = ProfileFile::ReadForUpdate(path);
+    Json::Value copy = section;
+    return WriteLentSection(copy, path);
+}
+
+bool CBasicProfiledata::WriteLentSection(Json::Value& section, const std::filesystem::path& path) {
+    std::optional<Json::Value> document = DocumentForUpdate(path);
     if (!document) {
         return false;
     }
     Json::Value& slot = JsonAccess::ElementAt(JsonAccess::ArrayMember(*document, "Device"),
                                               static_cast<std::size_t>(sectionIndex_));
     // A section of the wrong type is kept in a backup before it is replaced.
-    if (!slot.isNull() && !slot.isObject()) {
-        if (JsonFile::SetAside(path).empty()) {
-            return false;
-        }
+    if (!slot.isNull() && !slot.isObject() && JsonFile::SetAside(path).empty()) {
+        return false;
     }
-    slot = section;
-    return WriteDocument(*document, path);
+    slot.swap(section);
+    FileIdentity identity;
+    const bool written = JsonFile::WriteJson(path, *document, &identity);
+    slot.swap(section);
+    if (written) {
+        kept_ = {path, identity, std::move(*document)};
+    }
+    return written;
 }
 
 bool CBasicProfiledata::WriteImportSection(const std::filesystem::path& path) {
@@ -114,6 +124,14 @@ bool CBasicProfiledata::WriteImportSection(const std::filesystem::path& path) {
 bool CBasicProfiledata::WriteDocument(const Json::Value& document,
                                       const std::filesystem::path& path) {
     return JsonFile::WriteJson(path, document);
+}
+
+std::optional<Json::Value> CBasicProfiledata::DocumentForUpdate(const std::filesystem::path& path) {
+    KeptDocument kept = std::exchange(kept_, {});
+    if (kept.identity && kept.path == path && FileIdentity::Of(path) == kept.identity) {
+        return std::move(kept.document);
+    }
+    return ProfileFile::ReadForUpdate(path);
 }
 
 void CBasicProfiledata::SetProfilePath(const std::filesystem::path& path) {
@@ -164,18 +182,25 @@ const Json::Value& CBasicProfiledata::DefaultSection() {
 
 const Json::Value& CBasicProfiledata::LoadSection(const std::filesystem::path& path) {
     const auto index = static_cast<std::size_t>(sectionIndex_);
+    kept_ = {};
     JsonReadResult read = JsonFile::ReadJsonFile(path);
     const Json::Value& defaults = DefaultSection();
     const bool usable =
         read.status == JsonReadStatus::Ok && ProfileFile::IsUsableDocument(read.root);
     if (usable && Element(Member(read.root, "Device"), index).isObject()) {
         // Taken out of the document rather than copied: profiles are large and loads frequent.
-        section_.swap(read.root["Device"][static_cast<Json::ArrayIndex>(index)]);
+        Json::Value& slot = read.root["Device"][static_cast<Json::ArrayIndex>(index)];
+        section_.swap(slot);
+        slot = Json::Value();
         CompleteFromDefaults(section_, defaults);
     } else {
         section_ = defaults;
     }
     sectionLoaded_ = section_.isObject();
+    // Kept so that a save need not read the file again while it is unchanged on disk.
+    if (usable) {
+        kept_ = {path, read.identity, std::move(read.root)};
+    }
     return section_;
 }
 

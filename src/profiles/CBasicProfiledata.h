@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
+#include "platform/JsonFile.h"
 #include "profiles/ProfileRecords.h"
 
 class CBasicProfiledata {
@@ -66,6 +68,21 @@ private:
     // completes the profile from it.
     const Json::Value& DefaultSection();
 
+    // The document to change for path: the one kept from the last read or write while the
+    // file is as that left it, else the file read again.
+    std::optional<Json::Value> DocumentForUpdate(const std::filesystem::path& path);
+    // Writes the document with the section in its device slot and keeps the document. The
+    // section is lent, not copied: it is swapped into the slot and back after the write.
+    bool WriteLentSection(Json::Value& section, const std::filesystem::path& path);
+
+    // The last profile document read or written and the identity of its file at that moment.
+    // Every write replaces its device section, so a load leaves that slot empty.
+    struct KeptDocument {
+        std::filesystem::path path;
+        std::optional<FileIdentity> identity;
+        Json::Value document;
+    };
+
     struct DefaultSectionCache {
         std::filesystem::path path;
         std::filesystem::file_time_type modified;
@@ -90,4 +107,5 @@ private:
     int sectionIndex_ = 0;
     bool sectionLoaded_ = false;
     DefaultSectionCache defaultCache_;
+    KeptDocument kept_;
 };

@@ -12,12 +12,19 @@ bool IsUsableDocument(const Json::Value& root) {
     return device.isNull() || device.isArray();
 }
 
-std::optional<Json::Value> ReadForUpdate(const std::filesystem::path& path) {
+std::optional<Json::Value> ReadForUpdate(const std::filesystem::path& path,
+                                         std::optional<FileIdentity>* identity) {
     JsonReadResult read = JsonFile::ReadJsonFile(path);
+    if (identity != nullptr) {
+        identity->reset();
+    }
     if (read.status == JsonReadStatus::Missing || read.status == JsonReadStatus::Empty) {
         return Json::Value(Json::objectValue);
     }
     if (read.status == JsonReadStatus::Ok && IsUsableDocument(read.root)) {
+        if (identity != nullptr) {
+            *identity = read.identity;
+        }
         return std::move(read.root);
     }
     if (JsonFile::SetAside(path).empty()) {

@@ -4,6 +4,7 @@
 
 #include "dui/CPaintManagerUI.h"
 #include "dui/CRenderEngine.h"
+#include "ui/CSelectPanelUI.h"
 
 namespace {
 
@@ -24,6 +25,20 @@ uint32_t Lightness(uint32_t argb) {
     const uint32_t green = (argb >> 8) & 0xFF;
     const uint32_t blue = argb & 0xFF;
     return (red * 299 + green * 587 + blue * 114) / 1000;
+}
+
+// The cap's outline, its corner rounding and its face inside.
+struct CapGeometry {
+    QRect cap;
+    QRect face;
+    int round;
+};
+
+CapGeometry GeometryOf(const QRect& item) {
+    const QRect cap = item.adjusted(1, 1, -1, -1);
+    const int side = std::min(cap.width(), cap.height());
+    const int inset = std::max(2, side / 8);
+    return {cap, cap.adjusted(inset, inset, -inset, -inset), std::max(2, side / 6)};
 }
 
 }  // namespace
@@ -56,14 +71,47 @@ void CDeviceKeyButtonUI::DoEvent(dui::TEventUI& event) {
 // A key cap whose face glows in the light's colour, so the page reads as the product even
 // where the skin gives no pictures; the skin's images go over it.
 void CDeviceKeyButtonUI::PaintStatusImage(QPainter& painter) {
-    const QRect cap = m_rcItem.adjusted(1, 1, -1, -1);
-    const int round = std::max(2, std::min(cap.width(), cap.height()) / 6);
-    dui::CRenderEngine::DrawColor(painter, cap, kCapColour, round);
+    PaintCapBody(painter);
     if (m_lightShown) {
-        const int inset = std::max(2, std::min(cap.width(), cap.height()) / 8);
-        dui::CRenderEngine::DrawColor(painter, cap.adjusted(inset, inset, -inset, -inset),
-                                      LitColour(m_lightColour, m_lightLevel), round);
+        const CapGeometry geometry = GeometryOf(m_rcItem);
+        dui::CRenderEngine::DrawColor(painter, geometry.face, FaceColour(), geometry.round);
     }
+    PaintOverFace(painter);
+}
+
+void CDeviceKeyButtonUI::PaintText(QPainter& painter) {
+    if (HasBrightFace()) {
+        DrawText(painter, GetText(), kCaptionOnBrightColour);
+        return;
+    }
+    CButtonUI::PaintText(painter);
+}
+
+void CDeviceKeyButtonUI::PaintCap(QPainter& painter, bool brightFace) {
+    PaintBkColor(painter);
+    PaintBkImage(painter);
+    PaintCapBody(painter);
+    // The face is cut out with its rounded, smoothed edge; the picture fills it from below.
+    const CapGeometry geometry = GeometryOf(m_rcItem);
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    dui::CRenderEngine::DrawColor(painter, geometry.face, 0xFF000000, geometry.round);
+    painter.restore();
+    PaintOverFace(painter);
+    if (brightFace) {
+        DrawText(painter, GetText(), kCaptionOnBrightColour);
+    } else {
+        CButtonUI::PaintText(painter);
+    }
+    PaintBorder(painter);
+}
+
+void CDeviceKeyButtonUI::PaintCapBody(QPainter& painter) {
+    const CapGeometry geometry = GeometryOf(m_rcItem);
+    dui::CRenderEngine::DrawColor(painter, geometry.cap, kCapColour, geometry.round);
+}
+
+void CDeviceKeyButtonUI::PaintOverFace(QPainter& painter) {
     CButtonUI::PaintStatusImage(painter);
     if (m_lightShown && !m_lightImage.isEmpty()) {
         dui::CRenderEngine::DrawImageString(painter, m_pManager, m_rcItem, m_lightImage);
@@ -74,17 +122,69 @@ void CDeviceKeyButtonUI::PaintStatusImage(QPainter& painter) {
     if (!m_keySetImageHidden && !m_keySetImage.isEmpty()) {
         dui::CRenderEngine::DrawImageString(painter, m_pManager, m_rcItem, m_keySetImage);
     }
+    const CapGeometry geometry = GeometryOf(m_rcItem);
     const bool marked = m_panelSelected || (m_uButtonState & dui::UISTATE_PUSHED) != 0;
-    dui::CRenderEngine::DrawBorder(painter, cap, marked ? 2 : 1,
-                                   marked ? kMarkColour : kCapEdgeColour, round);
+    dui::CRenderEngine::DrawBorder(painter, geometry.cap, marked ? 2 : 1,
+                                   marked ? kMarkColour : kCapEdgeColour, geometry.round);
 }
 
-void CDeviceKeyButtonUI::PaintText(QPainter& painter) {
-    if (m_lightShown && Lightness(LitColour(m_lightColour, m_lightLevel)) > kBrightFaceLightness) {
-        DrawText(painter, GetText(), kCaptionOnBrightColour);
+QRect CDeviceKeyButtonUI::FaceRect() const {
+    return GeometryOf(m_rcItem).face;
+}
+
+uint32_t CDeviceKeyButtonUI::FaceColour() const {
+    return m_lightShown ? LitColour(m_lightColour, m_lightLevel) : kCapColour;
+}
+
+bool CDeviceKeyButtonUI::HasBrightFace() const {
+    return m_lightShown && Lightness(FaceColour()) > kBrightFaceLightness;
+}
+
+void CDeviceKeyButtonUI::SetManager(dui::CPaintManagerUI* manager, dui::CControlUI* parent) {
+    CButtonUI::SetManager(manager, parent);
+    auto* panel = dynamic_cast<CSelectPanelUI*>(parent);
+    KeyPicture* picture = panel != nullptr ? &panel->Picture() : nullptr;
+    if (m_picture != nullptr && m_picture != picture) {
+        m_picture->LayoutChanged();  // the picture it leaves still shows it
+    }
+    m_picture = picture;
+    m_capStale = true;
+    // Qt skips the button when the panel paints: its paint would only cover the picture.
+    setUpdatesEnabled(m_picture == nullptr);
+}
+
+void CDeviceKeyButtonUI::LeavePicture() {
+    m_picture = nullptr;
+}
+
+void CDeviceKeyButtonUI::SetPos(const QRect& rc) {
+    if (m_picture == nullptr) {
+        CButtonUI::SetPos(rc);
         return;
     }
-    CButtonUI::PaintText(painter);
+    // Every layout of the window passes here; only a key that moved costs the picture a redraw.
+    if (rc != m_rcItem) {
+        CButtonUI::SetPos(rc);
+        m_picture->LayoutChanged();
+    }
+}
+
+void CDeviceKeyButtonUI::SetVisible(bool visible) {
+    CButtonUI::SetVisible(visible);
+    Invalidate();
+}
+
+void CDeviceKeyButtonUI::SetInternVisible(bool visible) {
+    CButtonUI::SetInternVisible(visible);
+    Invalidate();
+}
+
+void CDeviceKeyButtonUI::Invalidate() {
+    if (m_picture != nullptr) {
+        m_picture->LookChanged(*this);
+    } else {
+        CButtonUI::Invalidate();
+    }
 }
 
 void CDeviceKeyButtonUI::SetLightState(uint32_t colour, uint32_t level, bool shown) {
@@ -115,8 +215,14 @@ void CDeviceKeyButtonUI::SetEditFlag(bool flag) {
 }
 
 void CDeviceKeyButtonUI::SetLightValue(const LightValue& value) {
+    const bool wasShown = m_lightShown;
     SetLightState(value.red | (value.green << 8) | (value.blue << 16), value.brightness, true);
-    Invalidate();
+    // Showing the light adds its image to the cap; a new colour only fills the face.
+    if (m_picture != nullptr && wasShown) {
+        m_picture->LightChanged(*this);
+    } else {
+        Invalidate();
+    }
 }
 
 LightValue CDeviceKeyButtonUI::GetLightValue() const {

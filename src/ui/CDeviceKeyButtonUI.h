@@ -1,10 +1,16 @@
 #pragma once
 // One key or one light of a device picture: a button that shows the light's colour as a lit
-// key cap, can carry the selection panel's mark, and reports double clicks.
+// key cap, can carry the selection panel's mark, and reports double clicks. Inside a selection
+// panel the panel paints it (KeyPicture): the button keeps its clicks, tooltip and cursor but
+// never paints itself.
+
+#include <utility>
 
 #include "dui/CButtonUI.h"
 #include "dui/CPaintManagerUI.h"
 #include "protocol/ILightIndicator.h"
+
+class KeyPicture;
 
 class CDeviceKeyButtonUI : public dui::CButtonUI, public ILightIndicator {
 public:
@@ -16,6 +22,11 @@ public:
     void DoEvent(dui::TEventUI& event) override;
     void PaintStatusImage(QPainter& painter) override;
     void PaintText(QPainter& painter) override;
+    void SetManager(dui::CPaintManagerUI* manager, dui::CControlUI* parent) override;
+    void SetPos(const QRect& rc) override;
+    void SetVisible(bool visible) override;
+    void SetInternVisible(bool visible) override;
+    void Invalidate() override;
 
     // Colour as 0x00BBGGRR, level 0-255; stored without repainting.
     void SetLightState(uint32_t colour, uint32_t level, bool shown);
@@ -33,7 +44,26 @@ public:
     void SetLightValue(const LightValue& value) override;
     LightValue GetLightValue() const override;
 
+    // For the picture that paints the key: everything but the lit face, whose place is left
+    // clear, with the caption for a bright face or the skin's own.
+    void PaintCap(QPainter& painter, bool brightFace);
+    QRect FaceRect() const;
+    // The face's colour, opaque: the lit colour while the light is shown, else the cap's.
+    uint32_t FaceColour() const;
+    // A face bright enough that the skin's light caption would vanish into it.
+    bool HasBrightFace() const;
+    void MarkCapStale() { m_capStale = true; }
+    // Whether the cap changed since the picture last drew it; clears the mark.
+    bool TakeCapStale() { return std::exchange(m_capStale, false); }
+    // The picture is going: the button paints itself again.
+    void LeavePicture();
+
 private:
+    void PaintCapBody(QPainter& painter);
+    void PaintOverFace(QPainter& painter);
+
+    KeyPicture* m_picture = nullptr;
+    bool m_capStale = true;
     QString m_lightImage;
     QString m_keySetImage;
     QString m_keyUnsetImage;

@@ -315,10 +315,9 @@ void CDeviceOptionUI::OnTimer(unsigned id) {
     IClockedDevice& device = *m_clock;
     switch (id) {
         case kTimerLiveView:
+            // The device paints the lights that changed; redrawing its whole picture on every
+            // frame would lay out every caption again for nothing.
             device.RefreshLiveView();
-            if (IsSelected() && device.HasWindowFocus() && m_liveView) {
-                m_liveView->Invalidate();
-            }
             if (device.IsOpen()) {
                 Arm(kTimerLiveView, device.IsWireless() ? kFrameWirelessMs : kFrameWiredMs);
             }

@@ -8,8 +8,6 @@
 #include <memory>
 #include <stop_token>
 
-#include <QPointer>
-
 #include "dui/CContainerUI.h"
 
 namespace dui {
@@ -59,7 +57,6 @@ public:
     void SetDevice(COstrevanUSBDevice* device, std::unique_ptr<IClockedDevice> clock,
                    IDeviceHost* host);
     COstrevanUSBDevice* GetDevice() const { return m_device; }
-    void SetLiveViewControl(dui::CControlUI* control) { m_liveView = control; }
     bool IsShown() const { return m_shown; }
 
     // How often and how far apart a product just reached through its receiver is asked whether
@@ -106,7 +103,6 @@ private:
     std::unique_ptr<DeviceQueryWorker> m_worker;
     unsigned m_clockEpoch = 0;
     IDeviceHost* m_host = nullptr;
-    QPointer<dui::CControlUI> m_liveView;
     dui::COptionUI* m_iconOption = nullptr;
     dui::COptionUI* m_synchroOption = nullptr;
     int m_kind = 0;

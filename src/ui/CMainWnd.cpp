@@ -796,7 +796,6 @@ COstrevanUSBDevice* CMainWnd::CreateFamilyDevice(const UsbDeviceEntry& entry, in
     selectorItem->SetDisplayName(QString::fromLatin1(option.familyName));
     selectorItem->SetDevice(device, std::make_unique<DeviceClockAdapter>(*device), this);
     device->SetSelectorItem(selectorItem);
-    selectorItem->SetLiveViewControl(device->KeyPanel());
     return device;
 }
 

@@ -1,7 +1,41 @@
 #include "ui/CSelectPanelUI.h"
 
+#include <QPaintEvent>
+#include <QPainter>
+
 #include "dui/CPaintManagerUI.h"
 #include "ui/CDeviceKeyButtonUI.h"
+
+CSelectPanelUI::~CSelectPanelUI() {
+    // The keys outlive this part of the panel while Qt deletes its children.
+    for (dui::CControlUI* child : m_items) {
+        if (auto* key = dynamic_cast<CDeviceKeyButtonUI*>(child)) {
+            key->LeavePicture();
+        }
+    }
+}
+
+void CSelectPanelUI::SetPos(const QRect& rc) {
+    const bool moved = rc != m_rcItem;
+    CVerticalLayoutUI::SetPos(rc);
+    if (moved) {
+        m_picture.LayoutChanged();
+    }
+}
+
+void CSelectPanelUI::OnResourceChanged() {
+    CVerticalLayoutUI::OnResourceChanged();
+    m_picture.LayoutChanged();
+}
+
+void CSelectPanelUI::paintEvent(QPaintEvent* event) {
+    if (!m_picture.HasKeys()) {
+        CVerticalLayoutUI::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    m_picture.Paint(painter, event->region());
+}
 
 void CSelectPanelUI::DoEvent(dui::TEventUI& event) {
     CVerticalLayoutUI::DoEvent(event);

@@ -11,7 +11,6 @@ public:
     bool IsOpen() const override { return m_device.Channel().IsOpen(); }
     bool IsWireless() const override { return m_device.Channel().IsWireless(); }
     bool HasPower() const override { return m_device.HasPower() != 0; }
-    bool HasWindowFocus() const override { return m_device.WindowFocus() != 0; }
     int FamilyIndex() const override { return m_device.FamilyIndex(); }
     bool IsLinked() override { return m_device.IsLinked() == 1; }
     void BeginTransfer() override { m_device.Channel().BeginTransfer(); }

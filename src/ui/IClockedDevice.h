@@ -11,8 +11,6 @@ public:
     virtual bool IsOpen() const = 0;
     virtual bool IsWireless() const = 0;
     virtual bool HasPower() const = 0;
-    // Whether the page is worth redrawing: the window has the focus or the pointer.
-    virtual bool HasWindowFocus() const = 0;
     virtual int FamilyIndex() const = 0;
 
     virtual bool IsLinked() = 0;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <string_view>
 
 #include "../support/TempFolder.h"
+#include "platform/DebugLog.h"
 #include "platform/JsonFile.h"
 #include "profiles/CKeyboardProfiledata.h"
 #include "profiles/CMouseProfiledata.h"
@@ -78,6 +81,66 @@ TEST_F(ProfileDocumentTest, UnknownMembersAndOtherSectionsSurviveAChange) {
     EXPECT_EQ(saved["Device"][0]["FutureSetting"]["Level"].asInt(), 3);
     EXPECT_TRUE(saved["Device"][1]["OtherSection"].asBool());
     EXPECT_EQ(saved["profilename"].asString(), "Gaming");
+}
+
+// Counts the reads of JSON files through the debug line every read writes.
+class FileReadCounter {
+public:
+    FileReadCounter() {
+        DebugLog::SetEnabled(true);
+        DebugLog::SetSink([this](std::string_view line) {
+            if (line.starts_with("readjsonFile")) {
+                ++reads;
+            }
+        });
+    }
+    ~FileReadCounter() {
+        DebugLog::SetSink({});
+        DebugLog::SetEnabled(false);
+    }
+    FileReadCounter(const FileReadCounter&) = delete;
+    FileReadCounter& operator=(const FileReadCounter&) = delete;
+
+    int reads = 0;
+};
+
+TEST_F(ProfileDocumentTest, SavesRereadTheFileOnlyWhenItChangedOnDisk) {
+    // An outside program replaces the file (a new inode) or rewrites it where it stands.
+    const std::pair<const char*, bool> edits[] = {{"replaced", true}, {"rewritten", false}};
+    for (const auto& [name, replace] : edits) {
+        CKeyboardProfiledata document;
+        const auto path = UseProfile(document, "keyboard_profile.Json");
+        document.LoadSection(path);
+        LightInfo light = document.GetLightInfo();
+        {
+            FileReadCounter counter;
+            for (const int mode : {4, 5}) {
+                light.SelectItem = mode;
+                document.SetLightInfo(light);
+                ASSERT_TRUE(document.Save()) << name;
+            }
+            EXPECT_EQ(counter.reads, 0) << name;
+        }
+        EXPECT_EQ(Parsed(path)["Device"][0]["LightInfo"]["SelectItem"].asInt(), 5) << name;
+
+        Json::Value edited = Parsed(path);
+        edited["profilename"] = "Edited outside";
+        edited["Device"][1]["OtherSection"] = "edited";
+        if (replace) {
+            ASSERT_TRUE(JsonFile::WriteJson(path, edited)) << name;
+        } else {
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << JsonFile::StyledText(edited);
+        }
+        FileReadCounter counter;
+        light.SelectItem = 6;
+        document.SetLightInfo(light);
+        ASSERT_TRUE(document.Save()) << name;
+        EXPECT_GT(counter.reads, 0) << name;
+        const Json::Value saved = Parsed(path);
+        EXPECT_EQ(saved["Device"][0]["LightInfo"]["SelectItem"].asInt(), 6) << name;
+        EXPECT_EQ(saved["profilename"].asString(), "Edited outside") << name;
+        EXPECT_EQ(saved["Device"][1]["OtherSection"].asString(), "edited") << name;
+    }
 }
 
 TEST_F(ProfileDocumentTest, MissingProfileIsBuiltFromTheDefaultSectionOnSave) {

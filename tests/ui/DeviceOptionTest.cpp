@@ -35,7 +35,6 @@ struct FakeDevice : IClockedDevice {
     bool IsOpen() const override { return open; }
     bool IsWireless() const override { return wireless; }
     bool HasPower() const override { return power; }
-    bool HasWindowFocus() const override { return true; }
     int FamilyIndex() const override { return 1; }
     bool IsLinked() override {
         ++linkQueries;

@@ -7,7 +7,8 @@ size. Positions that a full-size ANSI keyboard does not have (the ISO and JIS ex
 five D0 keys and the right Windows key, which this board's Fn key replaces) get no button.
 
 Every key is one button, "key_N" with user data "light_N": it carries the label and its cap
-glows in the light's colour.
+glows in the light's colour. The panel paints its keys itself; its background is the frame's
+own colour, so that it is opaque and nothing under it is painted again on every frame.
 
 Run from the repository root: python3 tools/skingen/keyboard_page.py
 With --check it writes nothing and fails when the committed layout differs from what it would write.
@@ -167,7 +168,7 @@ TEMPLATE = """<?xml version="1.0" encoding="UTF-8"?>
         <HorizontalLayout height="%(frame_height)d">
             <Control/>
             <VerticalLayout width="%(frame_width)d" bkcolor="#FF0B0C0F" bordercolor="#FF2A2F38" bordersize="1" borderround="14" inset="14,14,14,14">
-        <SelectPanel name="keyboard_device_key_light" width="%(width)d" height="%(height)d">
+        <SelectPanel name="keyboard_device_key_light" width="%(width)d" height="%(height)d" bkcolor="#FF0B0C0F">
 %(buttons)s
         </SelectPanel>
             </VerticalLayout>

@@ -231,8 +231,10 @@ void COstrevanKeyboardDevice::PresentFrame() {
     }
     const KeyboardFrame frame = keyboardLighting.CopyFrame();
     const bool lightingShown = functionPage == 1;
-    // The picture is redrawn only while the window has the focus or the pointer.
-    const size_t count = windowFocus.load() != 0 ? std::min(frame.size(), lightControls.size()) : 0;
+    // The picture is painted while it can be seen, with or without the window's focus; the
+    // keyboard gets its frame in any case.
+    const bool pictureSeen = keyPanel != nullptr && keyPanel->IsShownOnScreen();
+    const size_t count = pictureSeen ? std::min(frame.size(), lightControls.size()) : 0;
     for (size_t i = 0; i < count; ++i) {
         dui::CControlUI* control = lightControls[i];
         auto* indicator = dynamic_cast<ILightIndicator*>(control);

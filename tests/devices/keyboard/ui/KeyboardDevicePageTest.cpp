@@ -23,8 +23,10 @@
 #include "protocol/CommandPacket.h"
 #include "sim/SimKeyboardProduct.h"
 #include "sim/SimulatedProducts.h"
+#include "ui/CDeviceKeyButtonUI.h"
 #include "ui/CDeviceOptionUI.h"
 #include "ui/CMainWnd.h"
+#include "ui/CSelectPanelUI.h"
 #include "ui/DeviceClockAdapter.h"
 
 namespace {
@@ -103,6 +105,8 @@ protected:
         EXPECT_TRUE(device->Channel().OpenPath(cable ? kCablePath : kReceiverPath,
                                                cable ? kLinkWired : kLinkReceiver));
         device->OnConnected();
+        // The picture is painted only where it can be seen.
+        window->Show();
         return device;
     }
     // A settings or profile event from the keyboard as its synchronisation thread hands it on,
@@ -111,6 +115,29 @@ protected:
         device.Controller().Events().Handle(KeyboardController::kCableLink, event);
         QCoreApplication::processEvents();
         device.OnReconnected();
+    }
+    // The keyboard page on screen with its light thread stopped, so that only the test's own
+    // lights change; every light is first painted once.
+    COstrevanKeyboardDevice* StillPicture() {
+        COstrevanKeyboardDevice* device = ConnectedPage();
+        if (device == nullptr) {
+            return nullptr;
+        }
+        device->StopLightThread();
+        for (int position = 0; position < kKeyboardLightCount; ++position) {
+            device->SetLightValue(position, kRed);
+        }
+        device->PresentFrame();
+        Flush();
+        return device;
+    }
+    // Lets Qt paint what was asked for.
+    static void Flush() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    KeyPicture& PictureOf(COstrevanKeyboardDevice& device) {
+        return dynamic_cast<CSelectPanelUI&>(*device.KeyPanel()).Picture();
     }
     LightValue Painted(COstrevanKeyboardDevice& device, int position) {
         auto* indicator = dynamic_cast<ILightIndicator*>(device.LightControl(position));
@@ -243,18 +270,102 @@ TEST_F(KeyboardDevicePageTest, TheFrameIsPaintedOnTheLightingPageAndBlackElsewhe
     device->LightControl(60)->SetVisible(false);
     device->PresentFrame();
     EXPECT_EQ(Painted(*device, 60), LightValue{});
-    // Without the window's focus the picture is left as it is.
+    // The picture goes on without the window's focus.
     device->SetWindowFocus(0);
     const LightValue blue{0, 0, 0xFF, 0xFF};
     ShowStatic(*device, blue);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return device->LightingEngine().CopyFrame()[0] == blue; }, 5000));
     device->PresentFrame();
-    EXPECT_EQ(Painted(*device, 0), kRed);
-    device->SetWindowFocus(1);
+    EXPECT_EQ(Painted(*device, 0), blue);
     device->SetFunctionPage(2);
     device->PresentFrame();
     EXPECT_EQ(Painted(*device, 0), LightValue{});
+}
+
+TEST_F(KeyboardDevicePageTest, AFrameFillsOnlyTheChangedLightsInOnePassWithoutLayingOutText) {
+    COstrevanKeyboardDevice* device = StillPicture();
+    ASSERT_NE(device, nullptr);
+    const KeyPicture& picture = PictureOf(*device);
+    const KeyPicture::Counters before = picture.GetCounters();
+    ASSERT_GT(before.paints, 0);
+
+    const LightValue amber{200, 100, 50, 0xFF};
+    for (const int position : {0, 64, 108}) {
+        device->SetLightValue(position, amber);
+    }
+    device->PresentFrame();
+    Flush();
+    const KeyPicture::Counters after = picture.GetCounters();
+    EXPECT_EQ(after.paints, before.paints + 1);
+    EXPECT_EQ(after.faceFills, before.faceFills + 3);
+    EXPECT_EQ(after.capRenders, before.capRenders);
+
+    // A frame without a change costs nothing; a key whose look changes is drawn alone.
+    device->PresentFrame();
+    Flush();
+    EXPECT_EQ(picture.GetCounters().paints, after.paints);
+    device->KeyControl(64)->SetEnabled(false);
+    Flush();
+    EXPECT_EQ(picture.GetCounters().capRenders, after.capRenders + 1);
+
+    // What is painted is the light's colour on the face, under the key's caption.
+    auto* key = dynamic_cast<CDeviceKeyButtonUI*>(device->LightControl(0));
+    ASSERT_NE(key, nullptr);
+    const QImage shot = device->KeyPanel()->grab().toImage();
+    const QRect face = key->FaceRect().translated(-device->KeyPanel()->GetPos().topLeft());
+    EXPECT_EQ(shot.pixelColor(face.center().x(), face.top() + 1), QColor(200, 100, 50));
+    const QRect cap = key->GetPos().translated(-device->KeyPanel()->GetPos().topLeft());
+    EXPECT_NE(shot.pixelColor(cap.topLeft() + QPoint(2, cap.height() / 2)), QColor(200, 100, 50));
+}
+
+TEST_F(KeyboardDevicePageTest, NothingIsPaintedWhileTheWindowIsHiddenOrMinimised) {
+    COstrevanKeyboardDevice* device = StillPicture();
+    ASSERT_NE(device, nullptr);
+    const KeyPicture& picture = PictureOf(*device);
+    const std::pair<const char*, std::function<void()>> away[] = {
+        {"hidden", [&] { window->hide(); }},
+        {"minimised", [&] { window->showMinimized(); }},
+    };
+    LightValue colour{10, 20, 30, 0xFF};
+    for (const auto& [name, leave] : away) {
+        leave();
+        Flush();
+        const int paints = picture.GetCounters().paints;
+        ++colour.red;
+        device->SetLightValue(0, colour);
+        device->PresentFrame();
+        Flush();
+        EXPECT_EQ(picture.GetCounters().paints, paints) << name;
+        EXPECT_EQ(Painted(*device, 0), kRed) << name;
+
+        window->showNormal();
+        window->Show();
+        device->PresentFrame();
+        Flush();
+        EXPECT_EQ(Painted(*device, 0), colour) << name;
+        EXPECT_GT(picture.GetCounters().paints, paints) << name;
+        device->SetLightValue(0, kRed);
+        device->PresentFrame();
+    }
+}
+
+TEST_F(KeyboardDevicePageTest, ClicksOnTheKeysOfThePictureReachThePage) {
+    COstrevanKeyboardDevice* device = StillPicture();
+    ASSERT_NE(device, nullptr);
+    for (const int position : {0, 64, 108}) {
+        dui::CControlUI* key = device->KeyControl(position);
+        ASSERT_NE(key, nullptr);
+        // Through the window, so Qt finds the key under the pointer as it does for a user.
+        const QPoint centre = key->mapTo(window.get(), key->rect().center());
+        window->notes.clear();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, centre);
+        EXPECT_EQ(window->Senders(dui::DUI_MSGTYPE_CLICK), std::vector<QString>{key->GetName()})
+            << position;
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, centre);
+        EXPECT_EQ(window->Senders(dui::DUI_MSGTYPE_DBCLICK), std::vector<QString>{key->GetName()})
+            << position;
+    }
 }
 
 TEST_F(KeyboardDevicePageTest, InTheAudioModeTheFrameIsStreamedAtEachLightsIndex) {
