@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "devices/keyboard/KeyboardKeyUpload.h"
+#include "devices/keyboard/KeyboardMacroUpload.h"
 #include "devices/keyboard/KeyboardProfileLighting.h"
 #include "devices/keyboard/ui/KeyboardLightingPanel.h"
 #include "dui/CButtonUI.h"
@@ -377,6 +378,13 @@ int COstrevanKeyboardDevice::UploadKeyTableSecond() {
 
 int COstrevanKeyboardDevice::UploadStoredKeyTableSecond() {
     return controller->UploadStoredKeyTableSecond(MacroCount()).result;
+}
+
+int COstrevanKeyboardDevice::UploadMacros() {
+    const MacroLibrary library(UserFolder());
+    const std::vector<uint8_t> order =
+        ListKeyboardMacros(controller->Maps(), profile.GetKeyList(), library.Macros().size());
+    return ::UploadMacros(channel, library, order).result;
 }
 
 void COstrevanKeyboardDevice::SetFunctionPage(int type) {

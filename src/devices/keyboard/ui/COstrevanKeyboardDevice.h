@@ -57,6 +57,7 @@ public:
     int UploadStoredKeyTable() override;
     int UploadKeyTableSecond() override;
     int UploadStoredKeyTableSecond() override;
+    int UploadMacros() override;
     int WriteSystemSettings() override;
     void SetFunctionPage(int type) override;
     void SetProfilePaths() override;
