@@ -184,6 +184,7 @@ void COstrevanKeyboardDevice::InitDevicePage() {
 }
 
 void COstrevanKeyboardDevice::LoadMacroAndLightLists() {
+    macroNames = MacroLibrary(UserFolder()).MacroNames();
     controller->LoadModeNumbers(DefaultFolder() / "default_light.json");
     const BuiltInEffectList& modes = controller->ModeNumbers();
     lightStyleNames = modes.Names();

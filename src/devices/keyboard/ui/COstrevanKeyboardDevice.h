@@ -83,6 +83,8 @@ public:
     KeyboardController& Controller() { return *controller; }
     KeyboardLighting& LightingEngine() { return keyboardLighting; }
     CKeyboardProfiledata& Profile() { return profile; }
+    // The macro names of the library, in index order, as of the last LoadMacroAndLightLists.
+    const std::vector<std::string>& MacroNames() const { return macroNames; }
 
 private:
     class EventPoster;
@@ -105,4 +107,5 @@ private:
     std::unique_ptr<KeyboardLightingPanel> lightingPanel;
     bool showing = false;  // the page is being filled from the state: no change to act on
     LightThread lightThread;
+    std::vector<std::string> macroNames;
 };
