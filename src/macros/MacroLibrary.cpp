@@ -78,6 +78,18 @@ bool ReadWholeFile(const std::filesystem::path& path, std::uintmax_t maxBytes, s
     return !in.bad();
 }
 
+// The writer cuts member names at a NUL character, which would turn a hand-made "Type\0x"
+// into "Type" on the next read: such members are dropped instead.
+void DropUnwritableMembers(Json::Value& event) {
+    for (const std::string& name : event.getMemberNames()) {
+        if (name.find('\0') != std::string::npos) {
+            // The string overload would cut the name at the NUL too.
+            Json::Value removed;
+            event.removeMember(name.data(), name.data() + name.size(), &removed);
+        }
+    }
+}
+
 // An event file is an object whose "Events", when present, is an array.
 bool IsEventFile(const std::string& bytes) {
     const Json::Value root = JsonFile::ParseJson(bytes);
@@ -254,6 +266,7 @@ MacroStoreResult MacroLibrary::SaveEvents(size_t index,
     document[kGuid] = GuidAt(library.root, index);
     for (size_t i = 0; i < events.size() && i < kMaxMacroEvents; ++i) {
         Json::Value event = events[i].isObject() ? events[i] : Json::Value(Json::objectValue);
+        DropUnwritableMembers(event);
         event["Delay"] = MacroDelayText(ParseMacroDelay(Member(event, "Delay")));
         document["Events"][static_cast<Json::ArrayIndex>(i)] = event;
     }

@@ -157,6 +157,21 @@ TEST_F(MacroLibraryTest, SaveNormalisesDelaysAndLoadGivesThemBack) {
     EXPECT_TRUE(library.LoadEvents(0).empty());
 }
 
+TEST_F(MacroLibraryTest, ASaveReadsBackAsTheSameEvents) {
+    // A member name with a NUL would come back cut short as "Type" after a save.
+    const std::string content = std::string("{ \"Events\" : [ { \"Type") + '\0' +
+                                "x\" : 5, \"Button\" : 4, \"Action\" : \"up\" } ] }";
+    WriteText(folder / "odd.mac", content);
+    ASSERT_EQ(library.ImportMacro(folder / "odd.mac").result, MacroStoreResult::Ok);
+    const auto before = library.LoadEvents(0);
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_EQ(library.SaveEvents(0, before), MacroStoreResult::Ok);
+    const auto after = library.LoadEvents(0);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(MacroEvent::FromJson(after[0]), MacroEvent::FromJson(before[0]));
+    EXPECT_EQ(MacroEvent::FromJson(after[0]).Type, 0);
+}
+
 TEST_F(MacroLibraryTest, AnUnusableLibraryIsSetAsideNotOverwritten) {
     const std::string broken = "{ \"MacroInfo\" : [ { \"MacroName\" : \"precious\" ";
     WriteText(library.LibraryPath(), broken);
