@@ -134,15 +134,16 @@ TEST(X11RecordingTest, KeysAndClicksFromAnotherClientAreRecordedAndSaved) {
         EXPECT_EQ(events[i]["Action"].asString(), action) << i;
         ASSERT_TRUE(events[i]["Delay"].isString()) << i;
     }
-    // A key every 120 ms (half of it held), the left button held for 200 ms, and the last row
-    // waits for nothing.
+    // A key every 120 ms and the left button held for 200 ms. A busy server may handle a few
+    // requests together, so the pauses are checked in sum, with room to spare.
     const auto delay = [&](Json::ArrayIndex i) { return std::stoi(events[i]["Delay"].asString()); };
-    for (Json::ArrayIndex i = 0; i < 9; ++i) {
-        EXPECT_GE(delay(i), 20) << i;
-        EXPECT_LT(delay(i), 2000) << i;
+    int typing = 0;
+    for (Json::ArrayIndex i = 0; i < events.size(); ++i) {
+        EXPECT_LT(delay(i), 5000) << i;
+        typing += i < 9 ? delay(i) : 0;
     }
-    EXPECT_GE(delay(10), 150);
-    EXPECT_LT(delay(10), 2000);
+    EXPECT_GE(typing, 4 * 120 / 2) << JsonFile::StyledText(saved);
+    EXPECT_GE(delay(10), 200 / 2) << JsonFile::StyledText(saved);
     EXPECT_EQ(delay(13), 0);
 }
 

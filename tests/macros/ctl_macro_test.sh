@@ -52,9 +52,10 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     xvfb=$!
     for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
     display=:$(head -n1 "$scratch/display")
-    DISPLAY=$display "$ctl" macro record Rec --seconds 3 >"$scratch/record.out" 2>&1 &
+    DISPLAY=$display "$ctl" macro record Rec --seconds 4 >"$scratch/record.out" 2>&1 &
     recording=$!
-    sleep 1
+    # Input is sent once the command says it records.
+    for _ in $(seq 50); do grep -q '^recording' "$scratch/record.out" && break; sleep 0.1; done
     DISPLAY=$display xdotool type --delay 80 hi
     DISPLAY=$display xdotool mousemove 10 10 click 1
     wait "$recording"
