@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev libgl-dev
     libjsoncpp-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libxtst-dev
+    libxtst-dev libevdev-dev
     clang libclang-rt-14-dev
     xvfb xdotool dbus-daemon
     python3

@@ -21,7 +21,7 @@ struct SimKeyboardMemory {
     static constexpr size_t kStatusSize = 6;
 
     static constexpr uint8_t kKeySlots = 128;
-    static constexpr uint8_t kMacroUnits = 16;  // of 128 bytes
+    static constexpr uint8_t kMacroUnits = 128;  // of 128 bytes
     static constexpr size_t kMacroSize = size_t{kMacroUnits} * 128;
 
     // Device information block: bytes 0-3 firmware identity, byte 5 key slots, byte 6 macro

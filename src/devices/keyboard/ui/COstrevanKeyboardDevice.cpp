@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "devices/keyboard/KeyboardKeyUpload.h"
+#include "devices/keyboard/KeyboardMacroUpload.h"
 #include "devices/keyboard/KeyboardProfileLighting.h"
 #include "devices/keyboard/ui/KeyboardLightingPanel.h"
 #include "dui/CButtonUI.h"
@@ -192,6 +193,7 @@ void COstrevanKeyboardDevice::InitDevicePage() {
 }
 
 void COstrevanKeyboardDevice::LoadMacroAndLightLists() {
+    macroNames = MacroLibrary(UserFolder()).MacroNames();
     controller->LoadModeNumbers(DefaultFolder() / "default_light.json");
     const BuiltInEffectList& modes = controller->ModeNumbers();
     lightStyleNames = modes.Names();
@@ -427,6 +429,13 @@ int COstrevanKeyboardDevice::UploadKeyTableSecond() {
 
 int COstrevanKeyboardDevice::UploadStoredKeyTableSecond() {
     return controller->UploadStoredKeyTableSecond(MacroCount()).result;
+}
+
+int COstrevanKeyboardDevice::UploadMacros() {
+    const MacroLibrary library(UserFolder());
+    const std::vector<uint8_t> order =
+        ListKeyboardMacros(controller->Maps(), profile.GetKeyList(), library.Macros().size());
+    return ::UploadMacros(channel, library, order).result;
 }
 
 void COstrevanKeyboardDevice::SetFunctionPage(int type) {

@@ -60,6 +60,7 @@ public:
     int UploadStoredKeyTable() override;
     int UploadKeyTableSecond() override;
     int UploadStoredKeyTableSecond() override;
+    int UploadMacros() override;
     int WriteSystemSettings() override;
     void SetFunctionPage(int type) override;
     void SetProfilePaths() override;
@@ -87,6 +88,8 @@ public:
     KeyboardController& Controller() { return *controller; }
     KeyboardLighting& LightingEngine() { return keyboardLighting; }
     CKeyboardProfiledata& Profile() { return profile; }
+    // The macro names of the library, in index order, as of the last LoadMacroAndLightLists.
+    const std::vector<std::string>& MacroNames() const { return macroNames; }
 
 private:
     class EventPoster;
@@ -117,4 +120,5 @@ private:
     std::vector<std::string> userEffectNames;
     bool showing = false;  // the page is being filled from the state: no change to act on
     LightThread lightThread;
+    std::vector<std::string> macroNames;
 };

@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,6 +19,9 @@
 #include "hid/UsbDeviceTables.h"
 #include "hid/VirtualHidBus.h"
 #include "lighting/LightingModes.h"
+#include "macros/MacroEvent.h"
+#include "macros/MacroLibrary.h"
+#include "macros/MacroUpload.h"
 #include "platform/JsonFile.h"
 #include "profiles/ProfileListStore.h"
 #include "protocol/CommandPacket.h"
@@ -696,6 +700,38 @@ TEST_F(KeyboardInMainWindowTest, AModeChangedOnTheKeyboardShowsOnThePage) {
     auto* combo = dynamic_cast<dui::CComboUI*>(
         window->GetPaintManager().FindControl(QStringLiteral("light_combo_modeSelect")));
     EXPECT_EQ(combo->GetCurSel(), kStaticMode);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyboardDevicePageTest, TheMacrosTheProfilesKeysPlayGoToTheKeyboard) {
+    COstrevanKeyboardDevice* device = ConnectedPage();
+    ASSERT_NE(device, nullptr);
+    MacroLibrary library(device->UserFolder());
+    ASSERT_EQ(library.AddMacro("unused").result, MacroStoreResult::Ok);
+    ASSERT_EQ(library.AddMacro("played").result, MacroStoreResult::Ok);
+    const std::vector<Json::Value> events = {MacroEvent{kMacroEventKey, 4, true, 50}.ToJson()};
+    ASSERT_EQ(library.SaveEvents(1, events), MacroStoreResult::Ok);
+    device->LoadMacroAndLightLists();
+    EXPECT_EQ(device->MacroNames(), (std::vector<std::string>{"unused", "played"}));
+
+    std::vector<KeyListEntry> keys = device->Profile().GetKeyList();
+    const auto& slotOfPosition = device->Controller().Maps().SlotOfPosition();
+    const auto position = static_cast<size_t>(
+        std::find_if(slotOfPosition.begin(), slotOfPosition.end(),
+                     [](uint8_t slot) { return slot != KeyboardKeyMaps::kNone; }) -
+        slotOfPosition.begin());
+    ASSERT_LT(position, keys.size());
+    keys[position].assignment = {kFunctionMacroMode, 1, 0};
+    device->Profile().SetKeyList(keys);
+    EXPECT_EQ(device->UploadMacros(), kMacroUploadDone);
+    // Only the played macro, in slot 0: header, one offset, one record of one event.
+    const std::vector<uint8_t> expected = {0xAA, 0x55, 26, 0,  1, 0, 0, 0, 0, 0,  0, 0,    0,
+                                           0,    0,    0,  18, 0, 1, 0, 0, 0, 50, 0, 0x8A, 4};
+    const SimKeyboardMemory memory = keyboard.Memory();
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), memory.macros.begin()));
 }
 
 }  // namespace
