@@ -1,4 +1,4 @@
-// dravun-moskeral [--simulate NAME]... [--simulate-audio] [--debug]
+// dravun-moskeral [--simulate NAME]... [--simulate-audio] [--audio-companion] [--debug]
 // The configuration program: one instance per user, its window in the notification area while
 // hidden, ended only from the tray menu.
 
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AudioCompanion.h"
 #include "app/PrivateFonts.h"
 #include "dui/CDialogBuilder.h"
 #include "dui/CPaintManagerUI.h"
@@ -43,13 +44,16 @@ constexpr int kSpectrumFeedMs = 50;
 struct Options {
     std::vector<std::string> simulate;
     bool simulateAudio = false;
+    bool audioCompanion = false;
     bool debug = false;
 };
 
 void PrintUsage(std::ostream& out) {
-    out << "usage: dravun-moskeral [--simulate NAME]... [--simulate-audio] [--debug]\n"
+    out << "usage: dravun-moskeral [--simulate NAME]... [--simulate-audio] [--audio-companion]"
+           " [--debug]\n"
         << "  --simulate " << SimulatedProducts::kSpecHelp << "\n"
         << "  --simulate-audio  feed the devices' audio effects a synthetic spectrum\n"
+        << "  --audio-companion  light the devices' audio effects by what the desktop plays\n"
         << "  --debug     write the debug log to standard error\n";
 }
 
@@ -60,6 +64,8 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help) {
             options.simulate.emplace_back(argv[++i]);
         } else if (arg == "--simulate-audio") {
             options.simulateAudio = true;
+        } else if (arg == "--audio-companion") {
+            options.audioCompanion = true;
         } else if (arg == "--debug") {
             options.debug = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -174,9 +180,18 @@ int main(int argc, char** argv) {
         });
         spectrumFeed.start(kSpectrumFeedMs);
     }
+    std::unique_ptr<AudioCompanion> audio;
+    if (options.audioCompanion) {
+        audio = std::make_unique<AudioCompanion>([&window] { return window->Devices(); });
+        if (QString error; !audio->Start(error)) {
+            std::cerr << "dravun-moskeral: music lighting is unavailable: " << error.toStdString()
+                      << '\n';
+        }
+    }
 
     const int result = QApplication::exec();
 
+    audio.reset();
     window.reset();
     dui::CResourceManager::GetInstance().Release();
     SimulatedProducts::Instance().UnplugAll();
