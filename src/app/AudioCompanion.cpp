@@ -5,6 +5,10 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <sys/prctl.h>
+
+#include <csignal>
+
 #include "platform/DebugLog.h"
 #include "platform/UserSocketPath.h"
 #include "protocol/COstrevanUSBDevice.h"
@@ -62,6 +66,8 @@ bool AudioCompanion::Start(QString& error) {
     process_->setArguments({QStringLiteral("--socket"), socketPath_});
     // The companion tells the user itself when there is no sound server.
     process_->setProcessChannelMode(QProcess::ForwardedChannels);
+    // Should the program be killed, its companion goes with it instead of waiting for it forever.
+    process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     connect(process_, &QProcess::finished, this, [this] {
         if (!stopping_) {
             DebugLog::Write("the audio companion ended; starting it again");

@@ -18,10 +18,10 @@ PulseCapture::~PulseCapture() {
 bool PulseCapture::Open(std::string& error) {
     Close();
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, kSampleRate, kChannels};
-    // Small fragments keep the latency from sound to light low.
+    // Fragments of one read keep the latency from sound to light low.
     pa_buffer_attr attributes{};
     attributes.maxlength = static_cast<uint32_t>(-1);
-    attributes.fragsize = 512 * kChannels * sizeof(float);
+    attributes.fragsize = kReadFrames * kChannels * sizeof(float);
     int code = 0;
     stream_ = pa_simple_new(nullptr, "moskeral-audio", PA_STREAM_RECORD, "@DEFAULT_MONITOR@",
                             "music lighting", &spec, nullptr, &attributes, &code);

@@ -199,7 +199,7 @@ int RunCapture(const Options& options, SpectrumSender& sender) {
             }
             toldNoServer = false;
         }
-        if (!capture.Read(SpectrumAnalyzer::kHop, mono, error)) {
+        if (!capture.Read(PulseCapture::kReadFrames, mono, error)) {
             std::cerr << "moskeral-audio: capture ended: " << error << '\n';
             continue;
         }
