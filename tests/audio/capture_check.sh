@@ -28,6 +28,10 @@ pulseaudio --daemonize=yes --exit-idle-time=-1 --disallow-exit -n \
 for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 pactl info >/dev/null 2>&1 || skip "the PulseAudio daemon does not answer: $(tail -3 "$scratch/pulse.log")"
 pactl set-default-sink lights
+# A silent "microphone" as the default source: capturing it instead of the output's monitor fails.
+pactl load-module module-null-source source_name=microphone >/dev/null ||
+    fail "cannot load a null source"
+pactl set-default-source microphone
 
 python3 - "$scratch/tone.wav" <<'PY'
 import math, struct, sys, wave
@@ -56,5 +60,6 @@ read -r records loud hits < <(awk '{
 echo "records: $records, loud: $loud, peaking at 1 kHz: $hits"
 [ "$records" -gt 50 ] || fail "too few records ($records); companion said: $(cat "$scratch/companion.txt")"
 [ "$loud" -gt 50 ] || fail "the tone was not captured (loud records: $loud)"
-[ "$hits" -eq "$loud" ] || fail "$((loud - hits)) loud records peak outside the 1 kHz band"
+# Records that straddle the tone's start or end may smear; the steady tone must peak at 1 kHz.
+[ $((hits * 100)) -ge $((loud * 95)) ] || fail "$((loud - hits)) of $loud loud records peak outside the 1 kHz band"
 echo "capture check passed"
