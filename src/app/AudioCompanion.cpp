@@ -27,9 +27,11 @@ bool IsMouse(int kind) {
 
 }  // namespace
 
-AudioCompanion::AudioCompanion(DeviceList devices, QObject* parent)
+AudioCompanion::AudioCompanion(DeviceList devices, QString program, QObject* parent)
     : QObject(parent),
       devices_(std::move(devices)),
+      program_(program.isEmpty() ? QCoreApplication::applicationDirPath() + "/moskeral-audio"
+                                 : std::move(program)),
       server_([this](spectrum_wire::Kind kind, std::span<const uint8_t> payload) {
           OnMessage(kind, payload);
       }) {}
@@ -46,6 +48,10 @@ AudioCompanion::~AudioCompanion() {
 }
 
 bool AudioCompanion::Start(QString& error) {
+    if (!QFileInfo(program_).isExecutable()) {
+        error = QStringLiteral("the audio companion %1 is missing").arg(program_);
+        return false;
+    }
     const UserSocketPath where = UserSocketPath::For(kSocketName);
     if (where.path.empty()) {
         error = QString::fromStdString(where.error);
@@ -56,13 +62,8 @@ bool AudioCompanion::Start(QString& error) {
         error = QStringLiteral("cannot listen at %1: %2").arg(socketPath_, server_.ErrorString());
         return false;
     }
-    const QString program = QCoreApplication::applicationDirPath() + "/moskeral-audio";
-    if (!QFileInfo(program).isExecutable()) {
-        error = QStringLiteral("the audio companion %1 is missing").arg(program);
-        return false;
-    }
     process_ = new QProcess(this);
-    process_->setProgram(program);
+    process_->setProgram(program_);
     process_->setArguments({QStringLiteral("--socket"), socketPath_});
     // The companion tells the user itself when there is no sound server.
     process_->setProcessChannelMode(QProcess::ForwardedChannels);

@@ -22,7 +22,8 @@ public:
 
     static constexpr const char* kSocketName = "dravun-moskeral-audio.socket";
 
-    explicit AudioCompanion(DeviceList devices, QObject* parent = nullptr);
+    // `program` is the companion to run; empty means moskeral-audio beside this program.
+    explicit AudioCompanion(DeviceList devices, QString program = {}, QObject* parent = nullptr);
     ~AudioCompanion() override;
 
     // Listens and starts the companion; false with `error` set when either cannot be done.
@@ -33,6 +34,7 @@ private:
     void Launch();
 
     DeviceList devices_;
+    QString program_;
     SpectrumServer server_;
     SpectrumBands bands_;
     QProcess* process_ = nullptr;
