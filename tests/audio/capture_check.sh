@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Real capture: a private PulseAudio daemon with a null sink as the default output, a 1 kHz
-# tone played into it, and the companion's records must peak in the tone's band (13).
+# tone played into it, and the companion's records must peak in the tone's band (13). Then the
+# default output changes to a second null sink playing 2.5 kHz: the capture follows it (band 17).
 # Skips (77) only where no daemon can start.
 # usage: capture_check.sh MOSKERAL-AUDIO
 set -euo pipefail
@@ -32,34 +33,42 @@ pactl set-default-sink lights
 pactl load-module module-null-source source_name=microphone >/dev/null ||
     fail "cannot load a null source"
 pactl set-default-source microphone
+pactl load-module module-null-sink sink_name=headphones >/dev/null ||
+    fail "cannot load a second null sink"
 
-python3 - "$scratch/tone.wav" <<'PY'
+python3 - "$scratch" <<'PY'
 import math, struct, sys, wave
-with wave.open(sys.argv[1], "wb") as out:
-    out.setnchannels(2); out.setsampwidth(2); out.setframerate(48000)
-    frames = b"".join(struct.pack("<hh", v, v) for v in
-                      (int(16000 * math.sin(2 * math.pi * 1000 * i / 48000)) for i in range(48000 * 2)))
-    out.writeframes(frames)
+for hz, seconds in ((1000, 2), (2500, 1)):
+    with wave.open("%s/tone%d.wav" % (sys.argv[1], hz), "wb") as out:
+        out.setnchannels(2); out.setsampwidth(2); out.setframerate(48000)
+        out.writeframes(b"".join(struct.pack("<hh", v, v) for v in
+            (int(16000 * math.sin(2 * math.pi * hz * i / 48000)) for i in range(48000 * seconds))))
 PY
 
 "$companion" --dump >"$scratch/records.txt" 2>"$scratch/companion.txt" &
 dump_pid=$!
 sleep 0.5
-paplay --device=lights "$scratch/tone.wav" || fail "paplay could not play into the null sink"
+paplay --device=lights "$scratch/tone1000.wav" || fail "paplay could not play into the null sink"
+sleep 0.3
+pactl set-default-sink headphones
+sleep 0.3
+paplay --device=headphones "$scratch/tone2500.wav" || fail "paplay could not play into the second sink"
 sleep 0.3
 kill "$dump_pid"
 wait "$dump_pid" || true
 dump_pid=
 
 # Per record: the band (0-24) whose summary value (every fifth value) is the loudest.
-read -r records loud hits < <(awk '{
+read -r records loud hits followed < <(awk '{
     best = -1; band = -1
     for (g = 0; g < 25; g++) { v = $(g * 5 + 5); if (v > best) { best = v; band = g } }
-    if (best > 1000) { loud++; if (band == 13) hits++ }
-} END { print NR, loud + 0, hits + 0 }' "$scratch/records.txt")
-echo "records: $records, loud: $loud, peaking at 1 kHz: $hits"
+    if (best > 1000) { loud++; if (band == 13) hits++; if (band == 17) followed++ }
+} END { print NR, loud + 0, hits + 0, followed + 0 }' "$scratch/records.txt")
+echo "records: $records, loud: $loud, peaking at 1 kHz: $hits, at 2.5 kHz: $followed"
 [ "$records" -gt 50 ] || fail "too few records ($records); companion said: $(cat "$scratch/companion.txt")"
-[ "$loud" -gt 50 ] || fail "the tone was not captured (loud records: $loud)"
-# Records that straddle the tone's start or end may smear; the steady tone must peak at 1 kHz.
-[ $((hits * 100)) -ge $((loud * 95)) ] || fail "$((loud - hits)) of $loud loud records peak outside the 1 kHz band"
+[ "$hits" -gt 100 ] || fail "the 1 kHz tone was not captured (records peaking there: $hits)"
+[ "$followed" -gt 50 ] || fail "the capture did not follow the new default output ($followed)"
+# Records that straddle a tone's start or end may smear; the steady tones must peak in their bands.
+[ $(((hits + followed) * 100)) -ge $((loud * 95)) ] ||
+    fail "$((loud - hits - followed)) of $loud loud records peak outside the tones' bands"
 echo "capture check passed"

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "DefaultOutputWatcher.h"
 #include "PulseCapture.h"
 #include "SpectrumAnalyzer.h"
 #include "SpectrumSender.h"
@@ -166,6 +167,7 @@ int RunOnce(const WavAudio& audio, const Options& options, SpectrumSender& sende
 // once and tries again slowly; it captures only while someone takes the records.
 int RunCapture(const Options& options, SpectrumSender& sender) {
     PulseCapture capture;
+    DefaultOutputWatcher watcher;
     SpectrumAnalyzer analyzer(PulseCapture::kSampleRate);
     std::vector<float> mono;
     bool toldNoServer = false;
@@ -198,10 +200,18 @@ int RunCapture(const Options& options, SpectrumSender& sender) {
                 std::cerr << "moskeral-audio: capturing from the sound server\n";
             }
             toldNoServer = false;
+            if (!watcher.Running() && !watcher.Start()) {
+                std::cerr << "moskeral-audio: cannot watch for a change of the default output\n";
+            }
         }
         if (!capture.Read(PulseCapture::kReadFrames, mono, error)) {
             std::cerr << "moskeral-audio: capture ended: " << error << '\n';
+            watcher.Stop();
             continue;
+        }
+        if (watcher.TakeChange()) {
+            // Opened again, the capture takes the new default output's monitor.
+            capture.Close();
         }
         analyzer.Push(mono, [&](const SpectrumRecord& record) {
             if (options.dump) {
