@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     window->CenterWindow();
     window->ShowWindow(true);
 
-    // Until the audio companion exists, the audio effects can be watched on a synthetic feed.
+    // Without sound, the audio effects can be watched on a synthetic feed.
     QTimer spectrumFeed;
     QElapsedTimer sinceStart;
     if (options.simulateAudio) {
