@@ -12,6 +12,7 @@ packages=(
     xvfb xdotool dbus-daemon
     python3
     scdoc desktop-file-utils appstream lintian man-db
+    libpulse-dev libkissfft-dev pulseaudio pulseaudio-utils
 )
 
 missing=()

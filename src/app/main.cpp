@@ -1,4 +1,4 @@
-// dravun-moskeral [--simulate NAME]... [--simulate-audio] [--debug]
+// dravun-moskeral [--simulate NAME]... [--simulate-audio] [--audio-companion] [--debug]
 // The configuration program: one instance per user, its window in the notification area while
 // hidden, ended from the tray menu (or by closing the window where there is no notification
 // area).
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AudioCompanion.h"
 #include "app/PrivateFonts.h"
 #include "dui/CDialogBuilder.h"
 #include "dui/CPaintManagerUI.h"
@@ -44,13 +45,16 @@ constexpr int kSpectrumFeedMs = 50;
 struct Options {
     std::vector<std::string> simulate;
     bool simulateAudio = false;
+    bool audioCompanion = false;
     bool debug = false;
 };
 
 void PrintUsage(std::ostream& out) {
-    out << "usage: dravun-moskeral [--simulate NAME]... [--simulate-audio] [--debug]\n"
+    out << "usage: dravun-moskeral [--simulate NAME]... [--simulate-audio] [--audio-companion]"
+           " [--debug]\n"
         << "  --simulate " << SimulatedProducts::kSpecHelp << "\n"
         << "  --simulate-audio  feed the devices' audio effects a synthetic spectrum and colour\n"
+        << "  --audio-companion  light the devices' audio effects by what the desktop plays\n"
         << "  --debug     write the debug log to standard error\n";
 }
 
@@ -66,6 +70,8 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help) {
             options.simulate.emplace_back(argv[++i]);
         } else if (arg == "--simulate-audio") {
             options.simulateAudio = true;
+        } else if (arg == "--audio-companion") {
+            options.audioCompanion = true;
         } else if (arg == "--debug") {
             options.debug = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -173,7 +179,7 @@ int main(int argc, char** argv) {
     window->CenterWindow();
     window->ShowWindow(true);
 
-    // Until the audio companion exists, the audio effects can be watched on a synthetic feed.
+    // Without sound, the audio effects can be watched on a synthetic feed.
     QTimer spectrumFeed;
     QElapsedTimer sinceStart;
     if (options.simulateAudio) {
@@ -189,9 +195,18 @@ int main(int argc, char** argv) {
         });
         spectrumFeed.start(kSpectrumFeedMs);
     }
+    std::unique_ptr<AudioCompanion> audio;
+    if (options.audioCompanion) {
+        audio = std::make_unique<AudioCompanion>([&window] { return window->Devices(); });
+        if (QString error; !audio->Start(error)) {
+            std::cerr << "dravun-moskeral: music lighting is unavailable: " << error.toStdString()
+                      << '\n';
+        }
+    }
 
     const int result = QApplication::exec();
 
+    audio.reset();
     window.reset();
     dui::CResourceManager::GetInstance().Release();
     SimulatedProducts::Instance().UnplugAll();

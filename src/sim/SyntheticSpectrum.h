@@ -1,5 +1,5 @@
 #pragma once
-// A stand-in for the audio-light companion while it does not exist: a spectrum of 25 levels
+// A stand-in for the audio companion where no sound plays: a spectrum of 25 levels
 // (0-2000, the companion's range) that sweeps a band of loud levels across the bins and pulses
 // on a steady beat, delivered as the 100-byte record the keyboard's audio effects read; and the
 // companion's six further values, whose first three colour the host colour mode.

@@ -20,12 +20,14 @@ icon_sizes=(16 22 24 32 48 64 128 256)
 expected=(
     bin/dravun-moskeral
     bin/moskeralctl
+    bin/moskeral-audio
     lib/udev/rules.d/70-dravun-moskeral.rules
     share/applications/$id.desktop
     share/metainfo/$id.metainfo.xml
     share/icons/hicolor/scalable/apps/$id.svg
     share/man/man1/dravun-moskeral.1.gz
     share/man/man1/moskeralctl.1.gz
+    share/man/man1/moskeral-audio.1.gz
     share/doc/dravun-moskeral/copyright
     share/doc/dravun-moskeral/changelog.gz
     share/dravun-moskeral/skin/res.xml
@@ -43,7 +45,7 @@ for size in "${icon_sizes[@]}"; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
 # Where installed files may lie at all: anything else (a developer tool, a stray folder) fails.
-allowed='^(bin/(dravun-moskeral|moskeralctl)|lib/udev/rules\.d/[^/]+|share/(applications|metainfo|man/man1|doc/dravun-moskeral)/[^/]+|share/icons/hicolor/.+|share/dravun-moskeral/.+)$'
+allowed='^(bin/(dravun-moskeral|moskeralctl|moskeral-audio)|lib/udev/rules\.d/[^/]+|share/(applications|metainfo|man/man1|doc/dravun-moskeral)/[^/]+|share/icons/hicolor/.+|share/dravun-moskeral/.+)$'
 
 check_file_list() { # root-listing-file label
     local listing=$1 label=$2
@@ -63,7 +65,7 @@ check_file_list "$scratch/installed.txt" "the install"
 diff <(cd "$source_dir/data" && find skin DefaultData Font -type f | sort) \
     <(cd "$prefix/share/dravun-moskeral" && find . -type f | sed 's|^\./||' | sort) ||
     fail "the installed data folder differs from data/"
-for program in dravun-moskeral moskeralctl; do
+for program in dravun-moskeral moskeralctl moskeral-audio; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
 done
 
@@ -179,7 +181,7 @@ PY
 
 step "manual pages render and cover every option and command"
 render() { MANWIDTH=250 man -l "$1" 2>/dev/null; }
-for page in dravun-moskeral moskeralctl; do
+for page in dravun-moskeral moskeralctl moskeral-audio; do
     file=$moved/share/man/man1/$page.1.gz
     warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$file" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "man reports on $page.1:"$'\n'"$warnings"
@@ -187,9 +189,11 @@ for page in dravun-moskeral moskeralctl; do
 done
 "$moved/bin/dravun-moskeral" --help >"$scratch/help-program.txt"
 "$moved/bin/moskeralctl" help >"$scratch/help-ctl.txt"
-for page in dravun-moskeral moskeralctl; do
+"$moved/bin/moskeral-audio" --help >"$scratch/help-audio.txt"
+for page in dravun-moskeral moskeralctl moskeral-audio; do
     help=$scratch/help-program.txt
     [ $page = moskeralctl ] && help=$scratch/help-ctl.txt
+    [ $page = moskeral-audio ] && help=$scratch/help-audio.txt
     text=$(render "$moved/share/man/man1/$page.1.gz")
     options=$(grep -o -- '--[a-z][a-z-]*' "$help" | sort -u)
     [ -n "$options" ] || fail "no options found in the help of $page"
@@ -223,7 +227,7 @@ for script in postinst postrm; do
 done
 grep -q 'udevadm trigger' "$scratch/control/postinst" || fail "postinst does not re-trigger udev"
 dpkg-deb --extract "$deb" "$scratch/root"
-for program in dravun-moskeral moskeralctl; do
+for program in dravun-moskeral moskeralctl moskeral-audio; do
     if readelf -S "$scratch/root/usr/bin/$program" | grep -q '\.debug_info'; then
         fail "usr/bin/$program in the package is not stripped"
     fi

@@ -1,0 +1,110 @@
+#include "app/AudioCompanion.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+
+#include <sys/prctl.h>
+
+#include <csignal>
+
+#include "platform/DebugLog.h"
+#include "platform/UserSocketPath.h"
+#include "protocol/COstrevanUSBDevice.h"
+
+namespace {
+
+constexpr int kRestartDelayMs = 2000;
+constexpr int kStopWaitMs = 1000;
+
+bool IsKeyboard(int kind) {
+    return kind == 1 || kind == 9;
+}
+bool IsMouse(int kind) {
+    return kind == 2 || kind == 6;
+}
+
+}  // namespace
+
+AudioCompanion::AudioCompanion(DeviceList devices, QString program, QObject* parent)
+    : QObject(parent),
+      devices_(std::move(devices)),
+      program_(program.isEmpty() ? QCoreApplication::applicationDirPath() + "/moskeral-audio"
+                                 : std::move(program)),
+      server_([this](spectrum_wire::Kind kind, std::span<const uint8_t> payload) {
+          OnMessage(kind, payload);
+      }) {}
+
+AudioCompanion::~AudioCompanion() {
+    stopping_ = true;
+    if (process_ != nullptr && process_->state() != QProcess::NotRunning) {
+        process_->terminate();
+        if (!process_->waitForFinished(kStopWaitMs)) {
+            process_->kill();
+            process_->waitForFinished(kStopWaitMs);
+        }
+    }
+}
+
+bool AudioCompanion::Start(QString& error) {
+    if (!QFileInfo(program_).isExecutable()) {
+        error = QStringLiteral("the audio companion %1 is missing").arg(program_);
+        return false;
+    }
+    const UserSocketPath where = UserSocketPath::For(kSocketName);
+    if (where.path.empty()) {
+        error = QString::fromStdString(where.error);
+        return false;
+    }
+    socketPath_ = QString::fromStdString(where.path);
+    if (!server_.Listen(socketPath_)) {
+        error = QStringLiteral("cannot listen at %1: %2").arg(socketPath_, server_.ErrorString());
+        return false;
+    }
+    process_ = new QProcess(this);
+    process_->setProgram(program_);
+    process_->setArguments({QStringLiteral("--socket"), socketPath_});
+    // The companion tells the user itself when there is no sound server.
+    process_->setProcessChannelMode(QProcess::ForwardedChannels);
+    // Should the program be killed, its companion goes with it instead of waiting for it forever.
+    process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    connect(process_, &QProcess::finished, this, [this] {
+        if (!stopping_) {
+            DebugLog::Write("the audio companion ended; starting it again");
+            QTimer::singleShot(kRestartDelayMs, this, [this] { Launch(); });
+        }
+    });
+    Launch();
+    return true;
+}
+
+void AudioCompanion::Launch() {
+    if (!stopping_ && process_->state() == QProcess::NotRunning) {
+        process_->start();
+    }
+}
+
+void AudioCompanion::OnMessage(spectrum_wire::Kind kind, std::span<const uint8_t> payload) {
+    if (kind == spectrum_wire::Kind::Levels) {
+        for (COstrevanUSBDevice* device : devices_()) {
+            if (IsKeyboard(device->DeviceKind())) {
+                device->FeedAudioLevels(payload);
+            }
+        }
+        return;
+    }
+    const auto feed = bands_.Process(payload);
+    if (!feed) {
+        return;
+    }
+    const auto keyboard = SpectrumBands::Bytes(feed->keyboard);
+    const auto mouse = SpectrumBands::Bytes(feed->mouse);
+    for (COstrevanUSBDevice* device : devices_()) {
+        if (IsKeyboard(device->DeviceKind())) {
+            device->FeedAudioSpectrum(keyboard);
+        } else if (IsMouse(device->DeviceKind())) {
+            device->FeedAudioSpectrum(mouse);
+        }
+    }
+}

@@ -1,0 +1,141 @@
+// The program's music lighting: records arriving on the socket reach the devices as band levels,
+// each kind of device its own bands.
+
+#include "app/AudioCompanion.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocalSocket>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "../support/TempFolder.h"
+#include "platform/SpectrumWire.h"
+#include "protocol/COstrevanUSBDevice.h"
+
+namespace {
+
+using spectrum_wire::Kind;
+
+class FeedRecorder : public COstrevanUSBDevice {
+public:
+    explicit FeedRecorder(int kind) { deviceKind = kind; }
+    void FeedAudioSpectrum(std::span<const uint8_t> bytes) override {
+        spectra.emplace_back(bytes.begin(), bytes.end());
+    }
+    void FeedAudioLevels(std::span<const uint8_t> bytes) override {
+        levels.emplace_back(bytes.begin(), bytes.end());
+    }
+    std::vector<std::vector<uint8_t>> spectra;
+    std::vector<std::vector<uint8_t>> levels;
+};
+
+std::size_t LoudestBand(const std::vector<uint8_t>& bytes) {
+    std::vector<int32_t> bands(bytes.size() / 4);
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        bands[i] = spectrum_wire::ValueAt(bytes, i);
+    }
+    return static_cast<std::size_t>(std::max_element(bands.begin(), bands.end()) - bands.begin());
+}
+
+class AudioCompanionTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("XDG_RUNTIME_DIR", folder_.path().c_str(), 1);
+        // The companion finds no sound server here and waits; the test plays its part.
+        ::setenv("PULSE_SERVER", ("unix:" + (folder_ / "no-server").string()).c_str(), 1);
+        for (int kind : {1, 9, 2, 6, 0}) {
+            devices_.push_back(std::make_unique<FeedRecorder>(kind));
+        }
+    }
+    void TearDown() override {
+        ::unsetenv("XDG_RUNTIME_DIR");
+        ::unsetenv("PULSE_SERVER");
+    }
+    AudioCompanion::DeviceList List() {
+        return [this] {
+            std::vector<COstrevanUSBDevice*> list;
+            for (const auto& device : devices_) {
+                list.push_back(device.get());
+            }
+            return list;
+        };
+    }
+    FeedRecorder& Device(std::size_t i) { return *devices_[i]; }
+
+    TempFolder folder_;
+    std::vector<std::unique_ptr<FeedRecorder>> devices_;
+};
+
+TEST_F(AudioCompanionTest, RecordsReachEachKindOfDeviceAsItsBands) {
+    AudioCompanion companion(List(), QStringLiteral(MOSKERAL_AUDIO_COMPANION));
+    QString error;
+    ASSERT_TRUE(companion.Start(error)) << error.toStdString();
+
+    QLocalSocket client;
+    client.connectToServer(
+        QString::fromStdString((folder_ / AudioCompanion::kSocketName).string()));
+    ASSERT_TRUE(client.waitForConnected(1000));
+    std::vector<int32_t> record(500, 0);
+    std::fill_n(record.begin() + 5 * 2, 4, 500);    // band 2: the mice see it
+    std::fill_n(record.begin() + 5 * 13, 4, 1500);  // band 13: beyond the mice's ten
+    std::vector<uint8_t> stream;
+    for (int i = 0; i < 3; ++i) {
+        const auto message = spectrum_wire::Encode(Kind::Spectrum, record);
+        stream.insert(stream.end(), message.begin(), message.end());
+    }
+    const auto levels = spectrum_wire::Encode(Kind::Levels, std::vector<int32_t>{9, 8, 7, 0, 0, 0});
+    stream.insert(stream.end(), levels.begin(), levels.end());
+    client.write(reinterpret_cast<const char*>(stream.data()), static_cast<qint64>(stream.size()));
+    client.flush();
+
+    QElapsedTimer timer;
+    timer.start();
+    while (Device(0).levels.empty() && timer.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    for (std::size_t keyboard : {0u, 1u}) {
+        SCOPED_TRACE(keyboard);
+        ASSERT_EQ(Device(keyboard).spectra.size(), 1u);
+        EXPECT_EQ(Device(keyboard).spectra[0].size(), 100u);
+        EXPECT_EQ(LoudestBand(Device(keyboard).spectra[0]), 13u);
+        ASSERT_EQ(Device(keyboard).levels.size(), 1u);
+        EXPECT_EQ(spectrum_wire::ValueAt(Device(keyboard).levels[0], 0), 9);
+    }
+    for (std::size_t mouse : {2u, 3u}) {
+        SCOPED_TRACE(mouse);
+        ASSERT_EQ(Device(mouse).spectra.size(), 1u);
+        EXPECT_EQ(Device(mouse).spectra[0].size(), 40u);
+        EXPECT_EQ(LoudestBand(Device(mouse).spectra[0]), 2u);
+        EXPECT_TRUE(Device(mouse).levels.empty());
+    }
+    EXPECT_TRUE(Device(4).spectra.empty());
+    EXPECT_TRUE(Device(4).levels.empty());
+}
+
+TEST_F(AudioCompanionTest, AMissingCompanionIsReportedAndNothingListens) {
+    AudioCompanion companion(List(), QString::fromStdString((folder_ / "absent").string()));
+    QString error;
+    EXPECT_FALSE(companion.Start(error));
+    EXPECT_TRUE(error.contains(QStringLiteral("missing"))) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(
+        QString::fromStdString((folder_ / AudioCompanion::kSocketName).string())));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Listing the tests runs this too, without the test's environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
