@@ -8,6 +8,7 @@
 #include <sys/prctl.h>
 
 #include <csignal>
+#include <vector>
 
 #include "platform/DebugLog.h"
 #include "platform/UserSocketPath.h"
@@ -87,9 +88,13 @@ void AudioCompanion::Launch() {
 
 void AudioCompanion::OnMessage(spectrum_wire::Kind kind, std::span<const uint8_t> payload) {
     if (kind == spectrum_wire::Kind::Levels) {
+        std::vector<int32_t> levels(payload.size() / sizeof(int32_t));
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            levels[i] = spectrum_wire::ValueAt(payload, i);
+        }
         for (COstrevanUSBDevice* device : devices_()) {
             if (IsKeyboard(device->DeviceKind())) {
-                device->FeedAudioLevels(payload);
+                device->FeedAudioLevels(levels);
             }
         }
         return;

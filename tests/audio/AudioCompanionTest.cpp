@@ -29,11 +29,11 @@ public:
     void FeedAudioSpectrum(std::span<const uint8_t> bytes) override {
         spectra.emplace_back(bytes.begin(), bytes.end());
     }
-    void FeedAudioLevels(std::span<const uint8_t> bytes) override {
-        levels.emplace_back(bytes.begin(), bytes.end());
+    void FeedAudioLevels(std::span<const int32_t> values) override {
+        levels.emplace_back(values.begin(), values.end());
     }
     std::vector<std::vector<uint8_t>> spectra;
-    std::vector<std::vector<uint8_t>> levels;
+    std::vector<std::vector<int32_t>> levels;
 };
 
 std::size_t LoudestBand(const std::vector<uint8_t>& bytes) {
@@ -106,7 +106,7 @@ TEST_F(AudioCompanionTest, RecordsReachEachKindOfDeviceAsItsBands) {
         EXPECT_EQ(Device(keyboard).spectra[0].size(), 100u);
         EXPECT_EQ(LoudestBand(Device(keyboard).spectra[0]), 13u);
         ASSERT_EQ(Device(keyboard).levels.size(), 1u);
-        EXPECT_EQ(spectrum_wire::ValueAt(Device(keyboard).levels[0], 0), 9);
+        EXPECT_EQ(Device(keyboard).levels[0], (std::vector<int32_t>{9, 8, 7, 0, 0, 0}));
     }
     for (std::size_t mouse : {2u, 3u}) {
         SCOPED_TRACE(mouse);
