@@ -103,6 +103,7 @@ ctl=("$moved/bin/moskeralctl" --simulate keyboard-both)
 "${ctl[@]}" lighting get >"$scratch/lighting.txt" || fail "moskeralctl lighting get failed"
 grep -Eq '^mode: [0-9]+ \(.+\)$' "$scratch/lighting.txt" ||
     fail "moskeralctl names no lighting effect (no default data?):"$'\n'"$(cat "$scratch/lighting.txt")"
+"${ctl[@]}" profile create First >/dev/null || fail "moskeralctl profile create failed"
 "${ctl[@]}" profile show >"$scratch/profile.txt" || fail "moskeralctl profile show failed"
 grep -q 'keyboard_key_Esc' "$scratch/profile.txt" ||
     fail "the new profile has no key list (no default profile?)"

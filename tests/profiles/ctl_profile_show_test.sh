@@ -6,7 +6,9 @@ ctl=$1
 source "$(dirname "$0")/../support/ctl_test_lib.sh"
 export XDG_DATA_HOME=$scratch/data
 
-expect 0 "the first profile is made" "$ctl" --json profile show
+# Reading creates nothing, so the profile comes from a command that writes.
+expect 0 "a profile is made" "$ctl" profile create First
+expect 0 "the profile is shown" "$ctl" --json profile show
 file=$(sed -n 's/^ *"file" : "\(.*\)",\{0,1\}$/\1/p' <<<"$last")
 [ -f "$file" ] || { echo "FAIL: no profile file in: $last"; exit 1; }
 python3 - "$file" <<'PY'
