@@ -11,6 +11,7 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xdotool
     python3
+    fonts-wqy-microhei
 )
 
 missing=()
