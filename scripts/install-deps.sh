@@ -13,6 +13,7 @@ packages=(
     python3
     scdoc desktop-file-utils appstream lintian man-db
     libpulse-dev libkissfft-dev pulseaudio pulseaudio-utils
+    fonts-wqy-microhei
 )
 
 missing=()

@@ -1,4 +1,4 @@
-// dravun-moskeral [--simulate NAME]... [--simulate-audio] [--audio-companion] [--debug]
+// dravun-moskeral [--simulate NAME]... [--simulate-audio] [--audio-companion] [--hidden] [--debug]
 // The configuration program: one instance per user, its window in the notification area while
 // hidden, ended from the tray menu (or by closing the window where there is no notification
 // area).
@@ -22,6 +22,7 @@
 #include "dui/CResourceManager.h"
 #include "platform/DataFolders.h"
 #include "platform/DebugLog.h"
+#include "platform/ProgramVersion.h"
 #include "platform/qt/RegisteredMessage.h"
 #include "platform/qt/SingleInstance.h"
 #include "protocol/COstrevanUSBDevice.h"
@@ -31,6 +32,7 @@
 #include "ui/CMainWnd.h"
 #include "ui/CMpDevicePowerUI.h"
 #include "ui/DeviceControls.h"
+#include "ui/ShellControls.h"
 
 namespace {
 
@@ -47,18 +49,21 @@ struct Options {
     bool simulateAudio = false;
     bool audioCompanion = false;
     bool debug = false;
+    bool hidden = false;
 };
 
 void PrintUsage(std::ostream& out) {
     out << "usage: dravun-moskeral [--simulate NAME]... [--simulate-audio] [--audio-companion]"
-           " [--debug]\n"
+           " [--hidden] [--debug]\n"
         << "  --simulate " << SimulatedProducts::kSpecHelp << "\n"
         << "  --simulate-audio  feed the devices' audio effects a synthetic spectrum and colour\n"
         << "  --audio-companion  light the devices' audio effects by what the desktop plays\n"
-        << "  --debug     write the debug log to standard error\n";
+        << "  --hidden    start in the notification area (minimised where there is none)\n"
+        << "  --debug     write the debug log to standard error\n"
+        << "  --version   the program's version\n";
 }
 
-bool ParseOptions(int argc, char** argv, Options& options, bool& help) {
+bool ParseOptions(int argc, char** argv, Options& options, bool& help, bool& version) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--simulate" && i + 1 < argc) {
@@ -74,8 +79,12 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help) {
             options.audioCompanion = true;
         } else if (arg == "--debug") {
             options.debug = true;
+        } else if (arg == "--hidden") {
+            options.hidden = true;
         } else if (arg == "--help" || arg == "-h") {
             help = true;
+        } else if (arg == "--version") {
+            version = true;
         } else {
             std::cerr << "dravun-moskeral: unknown argument '" << arg << "'\n";
             return false;
@@ -108,6 +117,7 @@ void SetUpResources() {
     factory.RegistControl(QStringLiteral("COstrevanUSBDevice"),
                           [] { return new COstrevanUSBDevice(); });
     RegisterDeviceControls();
+    RegisterShellControls();
 }
 
 }  // namespace
@@ -115,12 +125,17 @@ void SetUpResources() {
 int main(int argc, char** argv) {
     Options options;
     bool help = false;
-    if (!ParseOptions(argc, argv, options, help)) {
+    bool version = false;
+    if (!ParseOptions(argc, argv, options, help, version)) {
         PrintUsage(std::cerr);
         return kExitUsage;
     }
     if (help) {
         PrintUsage(std::cout);
+        return kExitOk;
+    }
+    if (version) {
+        std::cout << "dravun-moskeral " << kProgramVersion << '\n';
         return kExitOk;
     }
     if (options.debug) {
@@ -177,7 +192,11 @@ int main(int argc, char** argv) {
     }
     window->resize(kWindowWidth, kWindowHeight);
     window->CenterWindow();
-    window->ShowWindow(true);
+    if (options.hidden) {
+        window->StartHidden();
+    } else {
+        window->ShowWindow(true);
+    }
 
     // Without sound, the audio effects can be watched on a synthetic feed.
     QTimer spectrumFeed;

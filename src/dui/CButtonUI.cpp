@@ -312,9 +312,10 @@ void CCheckBoxUI::PaintStatusImage(QPainter& painter) {
     const QColor accent = CRenderEngine::ToColor(m_dwCheckColor);
     if (m_bSelected) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(IsEnabled() ? (hot ? accent.lighter(115) : accent) : QColor(0x3A404C));
+        painter.setBrush(IsEnabled() ? (hot ? accent.lighter(115) : accent)
+                                     : CRenderEngine::ToColor(0xFF3A404C));
         painter.drawRoundedRect(rc, Scaled(4), Scaled(4));
-        QPen tick(QColor(0xFFFFFF), Scaled(2) < 2 ? 1.5 : Scaled(2));
+        QPen tick(CRenderEngine::ToColor(0xFFFFFFFF), Scaled(2) < 2 ? 1.5 : Scaled(2));
         tick.setCapStyle(Qt::RoundCap);
         tick.setJoinStyle(Qt::RoundJoin);
         painter.setPen(tick);
@@ -325,8 +326,8 @@ void CCheckBoxUI::PaintStatusImage(QPainter& painter) {
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(path);
     } else {
-        painter.setPen(QPen(hot && IsEnabled() ? accent : QColor(0x4A515E), 1.5));
-        painter.setBrush(QColor(0x16181D));
+        painter.setPen(QPen(hot && IsEnabled() ? accent : CRenderEngine::ToColor(0xFF4A515E), 1.5));
+        painter.setBrush(CRenderEngine::ToColor(0xFF16181D));
         painter.drawRoundedRect(rc.adjusted(0.75, 0.75, -0.75, -0.75), Scaled(4), Scaled(4));
     }
     painter.restore();

@@ -100,15 +100,18 @@ void CComboUI::ShowDropDown() {
     m_dropDown->setFont(font);
     m_dropDown->setMinimumWidth(m_rcItem.width());
     m_dropDown->setStyleSheet(
-        QStringLiteral("QMenu{background:#1E2128;border:1px solid #2E333D;padding:4px 0;}"
+        QStringLiteral("QMenu{background:%5;border:1px solid %6;padding:4px 0;}"
                        "QMenu::item{color:%1;padding:%2px 14px;}"
-                       "QMenu::item:selected{background:%3;color:#FFFFFF;}"
+                       "QMenu::item:selected{background:%3;color:%7;}"
                        "QMenu::item:checked{color:%4;}"
                        "QMenu::indicator{width:0;}")
             .arg(CRenderEngine::ToColor(m_listInfo.dwTextColor).name())
             .arg(Scaled(7))
             .arg(CRenderEngine::ToColor(m_listInfo.dwHotBkColor).name(),
-                 CRenderEngine::ToColor(m_listInfo.dwSelectedMarkColor).name()));
+                 CRenderEngine::ToColor(m_listInfo.dwSelectedMarkColor).name(),
+                 CRenderEngine::ToColor(0xFF1E2128).name(),
+                 CRenderEngine::ToColor(0xFF2E333D).name(),
+                 CRenderEngine::ToColor(0xFFFFFFFF).name()));
     for (int i = 0; i < GetCount(); ++i) {
         CControlUI* item = GetItemAt(i);
         if (!item->IsVisible()) {

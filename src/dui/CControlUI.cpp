@@ -52,14 +52,18 @@ void CControlUI::SetResourceText(bool resourceText) {
 }
 
 QString CControlUI::GetToolTip() const {
-    return m_bResourceText && !m_sToolTip.isEmpty()
-               ? CResourceManager::GetInstance().GetText(m_sToolTip, GetClass())
-               : m_sToolTip;
+    return m_bResourceText ? ShownToolTip() : m_sToolTip;
+}
+
+QString CControlUI::ShownToolTip() const {
+    // Tool tips are always language keys; a key without a text shows as written.
+    return m_sToolTip.isEmpty() ? m_sToolTip
+                                : CResourceManager::GetInstance().GetText(m_sToolTip, GetClass());
 }
 
 void CControlUI::SetToolTip(const QString& tip) {
     m_sToolTip = tip;
-    setToolTip(GetToolTip());
+    setToolTip(ShownToolTip());
 }
 
 QString CControlUI::GetVirtualWnd() const {
@@ -204,6 +208,8 @@ void CControlUI::SetAttribute(const QString& name, const QString& value) {
         SetText(value);
     } else if (key == "resourcetext") {
         SetResourceText(attr::ParseBool(value));
+    } else if (key == "truecolours") {
+        SetTrueColours(attr::ParseBool(value));
     } else if (key == "tooltip") {
         SetToolTip(value);
     } else if (key == "userdata") {
@@ -304,7 +310,7 @@ void CControlUI::DoEvent(TEventUI& event) {
 }
 
 void CControlUI::OnResourceChanged() {
-    setToolTip(GetToolTip());
+    setToolTip(ShownToolTip());
     Invalidate();
 }
 
@@ -365,6 +371,11 @@ bool CControlUI::DrawImage(QPainter& painter, const QString& image) {
 void CControlUI::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.translate(-m_rcItem.topLeft());
+    if (m_bTrueColours) {
+        const CRenderEngine::TrueColours asGiven;
+        DoPaint(painter, event->rect().translated(m_rcItem.topLeft()));
+        return;
+    }
     DoPaint(painter, event->rect().translated(m_rcItem.topLeft()));
 }
 

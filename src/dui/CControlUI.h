@@ -33,7 +33,10 @@ public:
     virtual void SetText(const QString& text);
     bool IsResourceText() const { return m_bResourceText; }
     void SetResourceText(bool resourceText);
+    // The tool tip: its text for a control with resource text, else its language key. The
+    // widget always shows the text.
     QString GetToolTip() const;
+    QString ShownToolTip() const;
     void SetToolTip(const QString& tip);
 
     QString GetUserData() const { return m_sUserData; }
@@ -69,6 +72,10 @@ public:
     int GetBorderRound() const { return m_nBorderRound; }
     void SetBorderRound(int round);
     int GetFont() const { return m_iFont; }
+    // Colours that are data (a light's colour swatch, a picture of the product) are drawn as
+    // given in every look.
+    bool IsTrueColours() const { return m_bTrueColours; }
+    void SetTrueColours(bool trueColours) { m_bTrueColours = trueColours; }
     void SetFont(int fontId);
 
     // Sizes and offsets as written in the layout (96 DPI); the manager scales them.
@@ -156,6 +163,7 @@ protected:
     bool m_bMouseEnabled = true;
     bool m_bMenuUsed = false;
     bool m_bFloat = false;
+    bool m_bTrueColours = false;
     UINT m_uButtonState = 0;
     QRect m_rcItem;
     QRect m_rcFloat;

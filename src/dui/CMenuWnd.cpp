@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QXmlStreamReader>
 
+#include "dui/CRenderEngine.h"
+
 #include "dui/CPaintManagerUI.h"
 #include "dui/CResourceManager.h"
 #include "dui/UIAttributes.h"
@@ -211,29 +213,28 @@ void CMenuWnd::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF panel = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QColor(0x2E, 0x33, 0x3D));
-    painter.setBrush(QColor(0x1E, 0x21, 0x28));
+    painter.setPen(CRenderEngine::ToColor(0xFF2E333D));
+    painter.setBrush(CRenderEngine::ToColor(0xFF1E2128));
     painter.drawRoundedRect(panel, Scale(6), Scale(6));
     for (int i = 0; i < GetItemCount(); ++i) {
         const Item& item = m_items[static_cast<size_t>(i)];
         if (item.separator) {
             const int y = ItemBand(i).center().y();
             painter.fillRect(QRect(Scale(kFrame + 8), y, width() - 2 * Scale(kFrame + 8), 1),
-                             QColor(0x2E, 0x33, 0x3D));
+                             CRenderEngine::ToColor(0xFF2E333D));
             continue;
         }
         const QRect rc = GetItemRect(i);
         if (i == m_hot) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0x2A, 0x2F, 0x38));
+            painter.setBrush(CRenderEngine::ToColor(0xFF2A2F38));
             painter.drawRoundedRect(QRectF(rc), Scale(4), Scale(4));
             painter.fillRect(
                 QRect(rc.left(), rc.top() + Scale(8), Scale(3), rc.height() - Scale(16)),
-                QColor(0xE8, 0x34, 0x4E));
+                CRenderEngine::ToColor(0xFFE8344E));
         }
-        painter.setPen(item.enabled
-                           ? (i == m_hot ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xE6, 0xE8, 0xEC))
-                           : QColor(0x5C, 0x63, 0x70));
+        painter.setPen(item.enabled ? CRenderEngine::ToColor(i == m_hot ? 0xFFFFFFFF : 0xFFE6E8EC)
+                                    : CRenderEngine::ToColor(0xFF5C6370));
         painter.drawText(rc.adjusted(Scale(14), 0, -Scale(30), 0),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, item.cmd.szText);
         if (item.cmd.bChecked) {
@@ -242,7 +243,7 @@ void CMenuWnd::paintEvent(QPaintEvent* /*event*/) {
             tick.moveTo(c + QPointF(-Scale(5), 0));
             tick.lineTo(c + QPointF(-Scale(1), Scale(4)));
             tick.lineTo(c + QPointF(Scale(6), -Scale(4)));
-            QPen pen(QColor(0xE8, 0x34, 0x4E), Scale(2));
+            QPen pen(CRenderEngine::ToColor(0xFFE8344E), Scale(2));
             pen.setCapStyle(Qt::RoundCap);
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);

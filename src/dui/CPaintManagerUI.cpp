@@ -28,6 +28,7 @@ struct SharedState {
     QString resourcePath;
     int resourceType = 1;
     std::map<QString, QPixmap> images;
+    QStringList fontFallbacks;
 };
 
 SharedState& Shared() {
@@ -39,8 +40,14 @@ constexpr std::array<int, 7> kDpiValues = {48, 72, 96, 120, 144, 168, 192};
 
 QFont MakeFont(const TFontInfo& info, int dpi) {
     QFont font;
+    // The named face first, then the faces that hold the current language's glyphs.
+    QStringList families;
     if (!info.face.isEmpty()) {
-        font.setFamily(info.face);
+        families.append(info.face);
+    }
+    families.append(Shared().fontFallbacks);
+    if (!families.isEmpty()) {
+        font.setFamilies(families);
     }
     font.setPixelSize(std::max(1, info.size * dpi / 96));
     font.setBold(info.bold);
@@ -51,6 +58,14 @@ QFont MakeFont(const TFontInfo& info, int dpi) {
 }
 
 }  // namespace
+
+void CPaintManagerUI::SetFontFallbacks(const QStringList& families) {
+    Shared().fontFallbacks = families;
+}
+
+QStringList CPaintManagerUI::GetFontFallbacks() {
+    return Shared().fontFallbacks;
+}
 
 CPaintManagerUI::CPaintManagerUI() {
     Shared().managers.push_back(this);
@@ -357,6 +372,13 @@ QMargins CPaintManagerUI::ScaleMargins(const QMargins& m) const {
 void CPaintManagerUI::SetInitSize(QSize size) {
     m_initSize = size;
     ApplyWindowSize();
+}
+
+void CPaintManagerUI::SetMinInfo(QSize size) {
+    m_minInfo = size;
+    if (!m_window.isNull() && !m_minInfo.isEmpty()) {
+        m_window->setMinimumSize(ScaleSize(m_minInfo));
+    }
 }
 
 void CPaintManagerUI::ApplyWindowSize() {

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
+#include <QStringList>
 #include <QWidget>
 
 #include <map>
@@ -71,6 +72,9 @@ public:
                  bool shared);
     void RemoveAllFonts(bool shared);
     QFont GetFont(int id) const;
+    // Faces every font falls back to, in order, for glyphs its own face lacks (process-wide).
+    static void SetFontFallbacks(const QStringList& families);
+    static QStringList GetFontFallbacks();
     const TFontInfo* GetFontInfo(int id) const;
 
     // Styles declared once, applied by name with style="name"; defaults apply to a class.
@@ -97,7 +101,7 @@ public:
     QMargins GetCaptionRect() const { return m_caption; }
     void SetCaptionRect(const QMargins& caption) { m_caption = caption; }
     QSize GetMinInfo() const { return m_minInfo; }
-    void SetMinInfo(QSize size) { m_minInfo = size; }
+    void SetMinInfo(QSize size);
 
     // Relayout on the next turn of the loop; UpdateLayout does it now.
     void NeedUpdate();

@@ -2,10 +2,50 @@
 
 #include <QPainterPath>
 
+#include <algorithm>
+
 #include "dui/CPaintManagerUI.h"
 #include "dui/UIAttributes.h"
 
 namespace dui {
+
+namespace {
+Look g_look = Look::Dark;
+bool g_trueColours = false;
+// Colours whose channels lie this close together count as neutral.
+constexpr int kNeutralChroma = 48;
+}  // namespace
+
+void CRenderEngine::SetLook(Look look) {
+    g_look = look;
+}
+
+Look CRenderEngine::GetLook() {
+    return g_look;
+}
+
+uint32_t CRenderEngine::MapColor(uint32_t argb) {
+    if (g_look == Look::Dark || g_trueColours) {
+        return argb;
+    }
+    const QColor colour = QColor::fromRgba(argb);
+    const int high = std::max({colour.red(), colour.green(), colour.blue()});
+    const int low = std::min({colour.red(), colour.green(), colour.blue()});
+    if (high - low >= kNeutralChroma) {
+        return argb;
+    }
+    const QColor hsl = colour.toHsl();
+    return QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), 255 - hsl.lightness(), colour.alpha())
+        .rgba();
+}
+
+CRenderEngine::TrueColours::TrueColours() : m_previous(g_trueColours) {
+    g_trueColours = true;
+}
+
+CRenderEngine::TrueColours::~TrueColours() {
+    g_trueColours = m_previous;
+}
 
 namespace {
 
@@ -74,7 +114,8 @@ bool CRenderEngine::DrawImageString(QPainter& painter, CPaintManagerUI* manager,
     if (image.isNull()) {
         return false;
     }
-    QRect source = parsed.source.isValid() && !parsed.source.isEmpty() ? parsed.source : image.rect();
+    QRect source =
+        parsed.source.isValid() && !parsed.source.isEmpty() ? parsed.source : image.rect();
     source = source.intersected(image.rect());
     QRect dest = rcItem;
     if (parsed.dest.isValid() && !parsed.dest.isEmpty()) {

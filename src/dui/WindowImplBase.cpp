@@ -6,25 +6,30 @@
 #include <QTimer>
 
 #include "dui/CControlUI.h"
+#include "dui/CRenderEngine.h"
 
 namespace dui {
-
-namespace {
-// Tool tips take the window's style sheet, so they match the dark look.
-constexpr const char* kWindowStyle =
-    "QToolTip{background:#1E2128;color:#E6E8EC;border:1px solid #2E333D;padding:4px 6px;}";
-}  // namespace
 
 WindowImplBase::WindowImplBase()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       m_queue([this](unsigned message, WPARAM wParam, LPARAM lParam) {
           return HandleMessage(message, wParam, lParam);
       }) {
-    QPalette dark = palette();
-    dark.setColor(QPalette::Window, QColor(0x12, 0x14, 0x18));
-    setPalette(dark);
     setAutoFillBackground(true);
-    setStyleSheet(QString::fromLatin1(kWindowStyle));
+    ApplyLook();
+}
+
+void WindowImplBase::ApplyLook() {
+    QPalette look = palette();
+    look.setColor(QPalette::Window, CRenderEngine::ToColor(0xFF121418));
+    setPalette(look);
+    // Tool tips take the window's style sheet, so they match the look.
+    setStyleSheet(QStringLiteral("QToolTip{background:%1;color:%2;border:1px solid %3;"
+                                 "padding:4px 6px;}")
+                      .arg(CRenderEngine::ToColor(0xFF1E2128).name(),
+                           CRenderEngine::ToColor(0xFFE6E8EC).name(),
+                           CRenderEngine::ToColor(0xFF2E333D).name()));
+    update();
 }
 
 WindowImplBase::~WindowImplBase() {

@@ -62,6 +62,8 @@ public:
     // A pop-up that closes (result 0) when it loses the focus.
     void SetCloseOnDeactivate(bool close) { m_closeOnDeactivate = close; }
     CPaintManagerUI& GetPaintManager() { return m_pm; }
+    // Takes the current look's window colour and tool tip colours, and repaints.
+    void ApplyLook();
 
 protected:
     CPaintManagerUI m_pm;

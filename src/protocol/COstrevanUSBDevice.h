@@ -82,6 +82,8 @@ public:
     virtual int WriteSystemSettings() { return 0; }
     virtual void LoadMacroAndLightLists() {}
     virtual void SetKeyNameMap(const std::map<int, int>& map);
+    // After a language change: the key names the page shows are built again.
+    virtual void RebuildKeyNames() {}
 
     // Reactive and wave buffers of the software effects.
     virtual void FadeReactiveKey(int position, int mode);

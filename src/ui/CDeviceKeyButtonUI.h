@@ -17,6 +17,8 @@ public:
     static constexpr uint32_t kInitialColour = 255;
     static constexpr uint32_t kInitialLevel = 200;
 
+    // A picture of the product: its caps and lights look the same in every look.
+    CDeviceKeyButtonUI() { SetTrueColours(true); }
     QString GetClass() const override { return QStringLiteral("DeviceKeyButton"); }
     void SetAttribute(const QString& name, const QString& value) override;
     void DoEvent(dui::TEventUI& event) override;

@@ -10,6 +10,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "app/LanguageList.h"
+#include "app/SkinRecord.h"
 #include "devices/keyboard/ui/COstrevanKeyboardDevice.h"
 #include "dui/CButtonUI.h"
 #include "dui/CMenuWnd.h"
@@ -22,21 +24,22 @@
 #include "platform/SettingsStore.h"
 #include "platform/qt/RegisteredMessage.h"
 #include "protocol/COstrevanUSBDevice.h"
+#include "ui/CAboutWnd.h"
 #include "ui/CDeviceOptionUI.h"
 #include "ui/CMpDevicePowerUI.h"
 #include "ui/CMsgWnd.h"
+#include "ui/CSetWnd.h"
+#include "ui/CSkinFrame.h"
 #include "ui/DeviceClockAdapter.h"
 #include "ui/DeviceConnector.h"
 #include "ui/DeviceControls.h"
+#include "ui/FontTable.h"
 #include "ui/SplitIndexedName.h"
 
 using dui::CControlUI;
 using dui::CTabLayoutUI;
 using dui::TNotifyUI;
 using dui::UINT;
-using JsonAccess::Integer;
-using JsonAccess::Member;
-using JsonAccess::Text;
 
 namespace {
 
@@ -51,6 +54,13 @@ constexpr int kTimerRelayoutMs = 100;  // 1011
 constexpr int kTimerTrayMenuMs = 10;   // 1032
 constexpr int kTopmostFlashMs = 10;
 constexpr UINT kTrayMenuAlignment = dui::eMenuAlignment_Left | dui::eMenuAlignment_Top;
+// The face of every font of the table, whatever the language.
+constexpr const char* kFontFace = "Arial";
+// Where the docked settings window sits from the main window's top-right corner (96 DPI).
+constexpr int kSettingsDockRight = 30;
+constexpr int kSettingsDockTop = 60;
+constexpr int kAboutWidth = 420;
+constexpr int kAboutHeight = 260;
 
 bool IsDevicePageTab(const QString& name, int& tab) {
     static const std::array<const char*, 8> kTabs{
@@ -114,6 +124,7 @@ CMainWnd::CMainWnd()
 
 CMainWnd::~CMainWnd() {
     m_exiting = true;
+    CloseChildWindows();
     GetMessageQueue().Shutdown();
     m_workers.StopAll();
     // The items' queries use the device objects, which may go before their items.
@@ -125,6 +136,7 @@ CMainWnd::~CMainWnd() {
 
 void CMainWnd::InitWindow() {
     dui::CResourceManager::GetInstance().LoadLanguage(QStringLiteral("lan_cn.xml"));
+    SkinObserver().AddListener(this);
     for (std::size_t i = 0; i < kWindowButtons.size(); ++i) {
         m_buttons[i] = m_pm.FindControl(QLatin1String(kWindowButtons[i]));
     }
@@ -155,29 +167,168 @@ void CMainWnd::SetWorker(std::size_t slot, WorkerSlots::Body body) {
 }
 
 void CMainWnd::LoadLanguageChoice() {
-    const Json::Value list =
-        JsonFile::ReadJson(DataFolders::DefaultDataFolder() / "Language.config");
-    const Json::Value& languages = Member(list, "Language");
-    if (!languages.isArray() || languages.empty()) {
+    const LanguageList languages(CSetWnd::LanguageConfigFile());
+    ApplyLanguage(languages.IndexForStoredId(SettingsStore().Language()));
+}
+
+void CMainWnd::ApplyLanguage(int index) {
+    if (index == m_languageIndex) {
         return;
     }
-    const auto stored = SettingsStore().Language();
-    Json::ArrayIndex chosen = 0;
-    for (Json::ArrayIndex i = 0; stored && i < languages.size(); ++i) {
-        if (Integer(Member(languages[i], "Language_ID")) == static_cast<std::int64_t>(*stored)) {
-            chosen = i;
+    const LanguageEntry language = LanguageList(CSetWnd::LanguageConfigFile()).At(index);
+    dui::CPaintManagerUI::SetFontFallbacks(FallbackFacesFor(QString::fromStdString(language.name)));
+    BuildFontTable(m_pm, QLatin1String(kFontFace));
+    m_languageIndex = index;
+    auto& resources = dui::CResourceManager::GetInstance();
+    resources.SetLanguage(QString::fromStdString(language.name));
+    // A language file that cannot be read keeps the texts shown so far: keys alone would leave
+    // the user nothing to read.
+    if (!resources.LoadLanguage(QString::fromStdString(language.file))) {
+        DebugLog::Write("language file '" + language.file + "' could not be read");
+        resources.LoadLanguage(QStringLiteral("lan_en.xml"));
+    }
+    resources.ReloadText();
+    if (!SettingsStore().SetLanguage(static_cast<std::uint32_t>(language.id))) {
+        DebugLog::Write("the language choice could not be stored");
+    } else {
+        DebugLog::Write("写成功！");
+    }
+    update();
+    for (ChildWindow child : {kChildSettings, kChildAbout, kChildMusic}) {
+        if (auto* window = dynamic_cast<dui::WindowImplBase*>(m_childWindows[child].data())) {
+            window->SendMessage(mainwnd::kMsgLanguageChanged);
         }
     }
-    const std::string file = Text(Member(languages[chosen], "Language_file"));
-    auto& resources = dui::CResourceManager::GetInstance();
-    resources.SetLanguage(QString::fromStdString(Text(Member(languages[chosen], "Language_name"))));
-    if (!file.empty() && resources.LoadLanguage(QString::fromStdString(file))) {
-        resources.ReloadText();
+    m_pm.NeedUpdate();
+}
+
+void CMainWnd::RestoreSkin() {
+    const SkinRecord record;
+    const std::string look = record.Look();
+    if (!look.empty() && !ApplyLookByName(QString::fromStdString(look), false)) {
+        DebugLog::Write("main.ini names an unknown look: " + look);
+    }
+    if (const auto choice = record.Background()) {
+        const bool colour = choice->kind == SkinChoice::Kind::Colour;
+        const QString image = QString::fromStdString(choice->image);
+        // A picture that has gone since leaves the layout's own background.
+        if (colour || !m_pm.GetImage(image).isNull()) {
+            HandlePayload({colour, choice->colour, image});
+        }
+    }
+}
+
+int32_t CMainWnd::HandlePayload(const SkinChangedParam& payload) {
+    CControlUI* root = m_pm.FindControl(QStringLiteral("root"));
+    if (root == nullptr) {
+        return 1;
+    }
+    if (payload.colorFlag) {
+        root->SetBkColor(payload.bkColor);
+        root->SetBkImage(QString());
+    } else {
+        root->SetBkColor(0);
+        root->SetBkImage(payload.bkImage);
+    }
+    update();
+    return 1;
+}
+
+std::vector<ComponentEntry> CMainWnd::GatherComponents() {
+    std::vector<ComponentDevice> devices;
+    const COstrevanUSBDevice* selected = SelectedDevice();
+    for (CDeviceOptionUI* item : SelectorItems()) {
+        COstrevanUSBDevice* device = item->GetDevice();
+        if (device == nullptr) {
+            continue;
+        }
+        const UsbDeviceEntry& identity = device->Identity();
+        ComponentDevice component;
+        component.vid = static_cast<uint16_t>(identity.vid);
+        component.pid = static_cast<uint16_t>(identity.pid);
+        component.deviceKind = static_cast<uint16_t>(identity.deviceKind);
+        component.interfaceRole = static_cast<uint16_t>(identity.interfaceRole);
+        CCommandChannel& channel = device->Channel();
+        if (channel.Wired().IsOpen()) {
+            component.channel = ChannelPath::Wired;
+        } else if (channel.Receiver().IsOpen()) {
+            component.channel = ChannelPath::Receiver;
+        }
+        component.wiredReleaseNumber = channel.Wired().Attributes().versionNumber;
+        component.receiverReleaseNumber = channel.Receiver().Attributes().versionNumber;
+        component.selected = device == selected;
+        devices.push_back(component);
+    }
+    // Installed by a package rather than an installer that records a version: the running
+    // program is the installed one.
+    std::uint32_t installed = SettingsStore().DisplayVersion();
+    if (installed == 0) {
+        const std::string& text = ComponentTable().back().versionText;
+        installed = static_cast<std::uint32_t>(std::strtoul(text.c_str() + 1, nullptr, 10));
+    }
+    return FillComponentList(devices, static_cast<int32_t>(installed));
+}
+
+void CMainWnd::ShowSettingsWindow(bool centred) {
+    if (m_childWindows[kChildSettings]) {
+        return;
+    }
+    auto* window = new CSetWnd();
+    if (!window->Create(this, QStringLiteral("SetWnd"))) {
+        DebugLog::Write("setwnd.xml: " + window->GetLastError().toStdString());
+        delete window;
+        return;
+    }
+    window->SetDpi(m_dpi);
+    m_childWindows[kChildSettings] = window;
+    window->SetOwnerAndLanguage(this, m_languageIndex);
+    window->SetComponentList(GatherComponents());
+    if (centred || !isVisible()) {
+        window->CenterWindow();
+    } else {
+        const QRect frame = frameGeometry();
+        window->move(frame.right() + 1 - window->width() - m_pm.ScaleValue(kSettingsDockRight),
+                     frame.top() + m_pm.ScaleValue(kSettingsDockTop));
+    }
+    window->setWindowModality(Qt::WindowModal);
+    window->ShowWindow(true, true);
+}
+
+void CMainWnd::ShowAboutWindow() {
+    if (m_childWindows[kChildAbout]) {
+        return;
+    }
+    auto* window = new CAboutWnd();
+    if (!window->Create(this, QStringLiteral("  "))) {
+        DebugLog::Write("AboutWnd.xml: " + window->GetLastError().toStdString());
+        delete window;
+        return;
+    }
+    window->resize(m_pm.ScaleSize(QSize(kAboutWidth, kAboutHeight)));
+    window->SetVersionLabel(QString::fromStdString(ComponentTable().back().versionText));
+    m_childWindows[kChildAbout] = window;
+    window->CenterWindow();
+    window->setWindowModality(Qt::WindowModal);
+    window->ShowWindow(true, true);
+}
+
+void CMainWnd::ShowSkinFrame() {
+    auto* frame = new CSkinFrame(*this, m_buttons[kSkin]);
+    frame->Open();
+}
+
+void CMainWnd::StartHidden() {
+    m_startedHidden = true;
+    if (!m_tray.IsCreated()) {
+        // Without a notification area a hidden window could never be brought back.
+        ShowWindow(true, false);
+        Minimize();
     }
 }
 
 void CMainWnd::OnWindowInit() {
     LoadLanguageChoice();
+    RestoreSkin();
     const auto& options = DeviceOptionTable();
     // Every family but the headset gets its item and page now; the headset's on arrival.
     for (std::size_t row = 0; row + 1 < options.size(); ++row) {
@@ -275,6 +426,10 @@ void CMainWnd::OnClickNotify(TNotifyUI& msg) {
         Maximize();
     } else if (sender != nullptr && sender == m_buttons[kRestore]) {
         Restore();
+    } else if (sender != nullptr && sender == m_buttons[kSkin]) {
+        ShowSkinFrame();
+    } else if (sender != nullptr && sender == m_buttons[kSet]) {
+        ShowSettingsWindow(false);
     } else if (name.compare(QLatin1String("device_select_prev"), Qt::CaseInsensitive) == 0) {
         SelectPreviousItem();
     } else if (name.compare(QLatin1String("device_select_next"), Qt::CaseInsensitive) == 0) {
@@ -481,6 +636,7 @@ void CMainWnd::OnReachable(int familyIndex, bool reachable) {
 }
 
 void CMainWnd::BringToFront() {
+    m_startedHidden = false;
     UpdateNoDeviceLink();
     PausePowerQueries(false);
     Restore();
@@ -530,6 +686,7 @@ void CMainWnd::ToggleFromTray() {
         PausePowerQueries(true);
         return;
     }
+    m_startedHidden = false;
     ShowWindow(true, true);
     RelayoutForDpi();
     Restore();
@@ -567,8 +724,8 @@ void CMainWnd::CloseChildWindows() {
 }
 
 void CMainWnd::CloseSettingsWindow() {
-    if (m_childWindows[0]) {
-        m_childWindows[0]->close();
+    if (m_childWindows[kChildSettings]) {
+        m_childWindows[kChildSettings]->close();
     }
 }
 
@@ -611,6 +768,10 @@ void CMainWnd::OnMenuCommand(WPARAM wParam) {
         CloseChildWindows();
         // After the menu's own handling has returned: Exit closes windows and joins threads.
         QTimer::singleShot(0, this, [this] { Exit(); });
+    } else if (command->szName == QLatin1String("setwnd_menu")) {
+        ShowSettingsWindow(true);
+    } else if (command->szName == QLatin1String("about_menu")) {
+        ShowAboutWindow();
     }
 }
 
@@ -690,6 +851,15 @@ LRESULT CMainWnd::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam
             return 0;
         case kDeviceLostMessage:
             m_connector->OnDeviceLost(static_cast<int>(wParam));
+            return 0;
+        case mainwnd::kMsgLanguageChanged:
+            ApplyLanguage(static_cast<int>(wParam));
+            for (COstrevanUSBDevice* device : Devices()) {
+                device->RebuildKeyNames();
+            }
+            return 0;
+        case mainwnd::kMsgShowSettings:
+            ShowSettingsWindow(true);
             return 0;
         case mainwnd::kMsgClearUpdateBadge:
             if (m_buttons[kSet] != nullptr) {
@@ -875,6 +1045,11 @@ void CMainWnd::SendReachable(int familyIndex, int reachable) {
 }
 
 void CMainWnd::RefreshDeviceDisplay() {
-    // A device that arrives brings the window up, as a second start does.
+    // A device that arrives brings the window up, as a second start does; not on a start in
+    // the tray, where the user asked for quiet.
+    if (m_startedHidden) {
+        UpdateNoDeviceLink();
+        return;
+    }
     BringToFront();
 }

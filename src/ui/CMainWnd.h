@@ -19,12 +19,15 @@
 #include "platform/WorkerSlots.h"
 #include "ui/DeviceGrabSink.h"
 #include "ui/IDeviceHost.h"
+#include "ui/SkinObserver.h"
 
 class CDeviceOptionUI;
 class DeviceConnector;
 
 namespace mainwnd {
 // Private messages besides discovery's (3090, 3091, 3331).
+constexpr dui::UINT kMsgLanguageChanged = 3089;
+constexpr dui::UINT kMsgShowSettings = 3093;
 constexpr dui::UINT kMsgClearUpdateBadge = 3094;
 constexpr dui::UINT kMsgTray = dui::WM_USER + 1;
 // Worker slots with a fixed owner.
@@ -37,7 +40,7 @@ constexpr std::array<const char*, 5> kInterProcessMessages{
     "{4695579F-999A-41d4-9FAF-EFFCE93EBE19}"};
 }  // namespace mainwnd
 
-class CMainWnd : public dui::WindowImplBase, public IDeviceHost {
+class CMainWnd : public dui::WindowImplBase, public IDeviceHost, public SkinChangeReceiver {
 public:
     // A layout DPI chosen from the monitor: big monitors get 144, the rest 96.
     static int DpiForMonitor(QSize monitor);
@@ -88,6 +91,23 @@ public:
     void RelayoutForDpi();
     void CloseChildWindows();
     int CurrentDpi() const { return m_dpi; }
+
+    // Language: switches every window to language `index` of "Language.config", rebuilds the
+    // font table, keeps the choice and tells the open child windows (3089). The current index
+    // does nothing.
+    void ApplyLanguage(int index);
+    int LanguageIndex() const { return m_languageIndex; }
+    // The settings window, docked at the top-right corner or centred; nothing while it is open.
+    void ShowSettingsWindow(bool centred);
+    void ShowAboutWindow();
+    // The background and look picker under "skinbtn".
+    void ShowSkinFrame();
+    QWidget* SettingsWindow() const { return m_childWindows[kChildSettings]; }
+    QWidget* AboutWindow() const { return m_childWindows[kChildAbout]; }
+    // A start with --hidden: stays in the tray (minimised without one) until the user asks.
+    void StartHidden();
+    // The skin change broadcast: the background of "root".
+    int32_t HandlePayload(const SkinChangedParam& payload) override;
     bool IsShownOnScreen() const { return isVisible() && !isMinimized(); }
 
     // IDeviceHost.
@@ -133,6 +153,8 @@ private:
     void LoadLanguageChoice();
     // Tells the user once, at start, when the data folder cannot be written.
     void WarnIfDataFolderCannotBeWritten();
+    void RestoreSkin();
+    std::vector<ComponentEntry> GatherComponents();
     void FlashTopmost();
     void SetHover(int hover);
     void RunGrabThread(std::stop_token stop);
@@ -157,7 +179,11 @@ private:
     int m_hover = 0;
     bool m_displayChanged = false;
     int m_dpi = 96;
-    std::array<QPointer<QWidget>, 4> m_childWindows;  // settings, about, palette, music
+    enum ChildWindow { kChildSettings, kChildAbout, kChildPalette, kChildMusic };
+    std::array<QPointer<QWidget>, 4> m_childWindows;
+    int m_languageIndex = -1;
+    // Started hidden and not yet shown by the user: arriving devices do not pop the window up.
+    bool m_startedHidden = false;
     bool m_exiting = false;
     // The profile new device objects start with; the profile panel changes it.
     std::string m_profileName;

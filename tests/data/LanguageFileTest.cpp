@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -102,6 +106,141 @@ std::vector<std::string> ListedLanguageFiles() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Listed, LanguageFileTest, ::testing::ValuesIn(ListedLanguageFiles()));
+
+// Message texts that the message window shows for the profile, macro and key panels.
+constexpr std::array kMessageKeys{"message_text_2",  "message_text_4",  "message_text_5",
+                                  "message_text_6",  "message_text_7",  "message_text_16",
+                                  "message_text_22", "message_text_25", "message_text_26",
+                                  "message_text_27", "message_text_28", "message_text_29"};
+
+// Every file below a folder with one of the suffixes, as text.
+std::vector<std::pair<QString, QString>> FilesBelow(const QString& folder,
+                                                    const QStringList& patterns) {
+    std::vector<std::pair<QString, QString>> files;
+    QDirIterator it(folder, patterns, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            files.emplace_back(path, QString::fromUtf8(file.readAll()));
+        }
+    }
+    return files;
+}
+
+// The keys the layouts use: the text of every control with resource text, and every tool tip.
+// The control names go into `names` when asked for.
+std::map<std::string, std::string> LayoutKeys(std::set<std::string>* names = nullptr) {
+    std::map<std::string, std::string> keys;  // key -> file that uses it
+    const QString skin = QString::fromStdString((DataFolder() / "skin").string());
+    for (const auto& [path, text] : FilesBelow(skin, {QStringLiteral("*.xml")})) {
+        if (QFileInfo(path).fileName().startsWith(QLatin1String("lan_"))) {
+            continue;
+        }
+        QXmlStreamReader xml(text);
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement) {
+                continue;
+            }
+            const auto attributes = xml.attributes();
+            if (names != nullptr && !attributes.value("name").isEmpty()) {
+                names->insert(attributes.value("name").toString().toStdString());
+            }
+            if (attributes.value("resourcetext") == QLatin1String("true") &&
+                !attributes.value("text").isEmpty()) {
+                keys.emplace(attributes.value("text").toString().toStdString(), path.toStdString());
+            }
+            if (!attributes.value("tooltip").isEmpty()) {
+                keys.emplace(attributes.value("tooltip").toString().toStdString(),
+                             path.toStdString());
+            }
+        }
+        EXPECT_FALSE(xml.hasError())
+            << path.toStdString() << ": " << xml.errorString().toStdString();
+    }
+    return keys;
+}
+
+// Every string literal of the program's code.
+std::map<std::string, std::string> CodeLiterals() {
+    std::map<std::string, std::string> literals;  // literal -> file that holds it
+    const QString source = QStringLiteral(MOSKERAL_SOURCE_DIR "/src");
+    static const QRegularExpression literal(QStringLiteral(R"re("((?:[^"\\\n]|\\.)*)")re"));
+    for (const auto& [path, text] :
+         FilesBelow(source, {QStringLiteral("*.cpp"), QStringLiteral("*.h")})) {
+        for (auto match = literal.globalMatch(text); match.hasNext();) {
+            literals.emplace(match.next().captured(1).toStdString(), path.toStdString());
+        }
+    }
+    return literals;
+}
+
+// Literals of the code that can only be language keys: their spelling says so.
+bool LooksLikeKeyInCode(const std::string& literal) {
+    static const QRegularExpression key(
+        QStringLiteral("^(message_text_\\d+|[A-Za-z][A-Za-z0-9_]*(Text|_text|_tip)|Phone_type_[a-z_"
+                       "]+|tip_[a-z_]+)$"));
+    return key.match(QString::fromStdString(literal)).hasMatch();
+}
+
+// The member names of a shipped data file, at any depth.
+void AddMemberNames(const Json::Value& value, std::set<std::string>& names) {
+    if (value.isObject()) {
+        for (const std::string& name : value.getMemberNames()) {
+            names.insert(name);
+            AddMemberNames(value[name], names);
+        }
+    } else if (value.isArray()) {
+        for (const Json::Value& item : value) {
+            AddMemberNames(item, names);
+        }
+    }
+}
+
+TEST(LanguageKeys, EveryKeyALayoutOrTheCodeUsesHasATextInEveryLanguage) {
+    // Control names and data members may be spelled like keys; they are not shown.
+    std::set<std::string> notKeys;
+    std::map<std::string, std::string> used = LayoutKeys(&notKeys);
+    for (const char* data : {"Language.config", "default_light.json"}) {
+        AddMemberNames(ReadDefaultData(data), notKeys);
+    }
+    for (const auto& [literal, file] : CodeLiterals()) {
+        if (LooksLikeKeyInCode(literal) && !notKeys.count(literal)) {
+            used.emplace(literal, file);
+        }
+    }
+    for (const char* key : kMessageKeys) {
+        used.emplace(key, "the message window");
+    }
+    ASSERT_GT(used.size(), 50u);
+    for (const std::string& name : ListedLanguageFiles()) {
+        const LanguageFile file = ReadLanguageFile(name);
+        ASSERT_TRUE(file.error.empty()) << file.error;
+        for (const auto& [key, where] : used) {
+            EXPECT_TRUE(file.texts.count(key))
+                << name << " has no text for '" << key << "' (used in " << where << ")";
+        }
+    }
+}
+
+TEST(LanguageKeys, EveryKeyOfALanguageFileIsUsedSomewhere) {
+    std::set<std::string> used = UsedLanguageKeys();
+    for (const auto& [key, file] : LayoutKeys()) {
+        used.insert(key);
+    }
+    for (const auto& [literal, file] : CodeLiterals()) {
+        used.insert(literal);
+    }
+    used.insert(kMessageKeys.begin(), kMessageKeys.end());
+    for (const std::string& name : ListedLanguageFiles()) {
+        const LanguageFile file = ReadLanguageFile(name);
+        ASSERT_TRUE(file.error.empty()) << file.error;
+        for (const auto& [key, text] : file.texts) {
+            EXPECT_TRUE(used.count(key))
+                << name << ": no layout, code or data uses '" << key << "'";
+        }
+    }
+}
 
 TEST(LanguageFiles, AllListedFilesTranslateTheSameKeys) {
     const auto files = ListedLanguageFiles();

@@ -8,6 +8,7 @@
 
 #include "UiTestSupport.h"
 #include "dui/CMenuWnd.h"
+#include "ui/ShellControls.h"
 #include "ui/SplitIndexedName.h"
 
 namespace {
@@ -76,6 +77,39 @@ TEST_F(SkinTest, TheSmallLayoutsHaveTheirNamedControls) {
                 {"device_power_Layout", "device_power_value", "device_wuxian_logo",
                  "device_Power_progress", "device_power_status", "device_phone_type"},
                 "MpDevicePower.xml");
+}
+
+TEST_F(SkinTest, TheShellLayoutsHaveTheirNamedControls) {
+    RegisterShellControls();
+    auto settings = Build("setwnd.xml");
+    ASSERT_NE(settings, nullptr);
+    ExpectNames(*settings,
+                {"root", "closebtn", "maxbtn", "restorebtn", "minbtn", "menubtn", "laterbtn",
+                 "device_update_list_info", "Language_combox_info", "update_status_ring",
+                 "Update_Status_text", "update_status_image", "update_tishi_layout",
+                 "set_in_update_wnd_btn", "update_fw_and_ap", "get_update_tab_layout",
+                 "update_OK_btn", "autostart_check", "autostart_error"},
+                "setwnd.xml");
+    auto about = Build("AboutWnd.xml");
+    ASSERT_NE(about, nullptr);
+    ExpectNames(*about,
+                {"closebtn", "maxbtn", "restorebtn", "minbtn", "menubtn", "text_test",
+                 "software_ver_label"},
+                "AboutWnd.xml");
+    auto picker = Build("skin.xml");
+    ASSERT_NE(picker, nullptr);
+    ExpectNames(
+        *picker,
+        {"skin_image_btn", "skin_color_btn", "skin_color", "skin_image", "skin_reset",
+         "skin_Custom", "skin_tab", "skin_look_dark", "skin_look_light", "skin_custom_error"},
+        "skin.xml");
+    auto row = Build("XML/CustomControlXML/UpdateInfoListItem.xml");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetClass(), QStringLiteral("UpdateInfoListItemUI"));
+    ExpectNames(*row,
+                {"updateRev", "OldRev", "update_status_text", "update_status_ing",
+                 "update_progress_value", "update_status_ok", "check_name_select"},
+                "UpdateInfoListItem.xml");
 }
 
 TEST_F(SkinTest, TheTrayMenuOffersSettingsAboutAndExit) {

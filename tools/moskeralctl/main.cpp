@@ -5,6 +5,7 @@
 
 #include "CtlCommand.h"
 #include "platform/DebugLog.h"
+#include "platform/ProgramVersion.h"
 #include "sim/SimulatedProducts.h"
 
 namespace {
@@ -25,7 +26,8 @@ void PrintUsage(std::ostream& out) {
     for (const auto& command : commands) {
         out << "  " << command.name << ' ' << command.usage << '\n';
     }
-    out << "\n--simulate " << SimulatedProducts::kSpecHelp << '\n';
+    out << "\n--simulate " << SimulatedProducts::kSpecHelp << '\n'
+        << "--help, -h  this text; --version  the program's version\n";
 }
 
 // Takes the shared options out of the argument list wherever they stand.
@@ -57,6 +59,10 @@ bool ParseOptions(int argc, char** argv, CtlContext& context, std::string& comma
             DebugLog::SetEnabled(true);
         } else if (arg == "--debug") {
             DebugLog::SetEnabled(true);
+        } else if (command.empty() && (arg == "--help" || arg == "-h")) {
+            command = "help";
+        } else if (command.empty() && arg == "--version") {
+            command = "version";
         } else if (command.empty() && arg.rfind("--", 0) != 0) {
             command = arg;
         } else {
@@ -84,6 +90,10 @@ int main(int argc, char** argv) {
     std::string command;
     if (!ParseOptions(argc, argv, context, command)) {
         return kExitUsage;
+    }
+    if (command == "version") {
+        std::cout << "moskeralctl " << kProgramVersion << '\n';
+        return kExitOk;
     }
     if (command.empty() || command == "help") {
         PrintUsage(command.empty() ? std::cerr : std::cout);
