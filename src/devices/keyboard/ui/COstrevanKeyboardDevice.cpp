@@ -252,6 +252,8 @@ void COstrevanKeyboardDevice::FeedAudioSpectrum(std::span<const uint8_t> spectru
 void COstrevanKeyboardDevice::OnConnected() {
     controller->ReadKeyTables();
     LoadProfile();
+    // The keyboard holds the profile's keys: reassigned ones are found by them.
+    controller->Maps().BuildKeyMaps(AssignmentsOf(profile.GetKeyList()));
     controller->ReadSettings();
     SyncLightingCopy();
     RefreshPage();
