@@ -4,6 +4,7 @@
 
 #include "keys/KeyFunctionText.h"
 #include "keys/KeyPositionTable.h"
+#include "keys/KeyTableUpload.h"
 #include "keys/KeyTables.h"
 #include "lighting/LightingModes.h"
 
@@ -70,6 +71,23 @@ bool ResetProfileKeys(CKeyboardProfiledata& profile) {
         profile.SetKeyList(keys);
     }
     return changed;
+}
+
+bool ResetDanglingMacroKeys(CKeyboardProfiledata& profile, size_t macroCount) {
+    std::vector<KeyListEntry> keys = profile.GetKeyList();
+    std::vector<KeyAssignment> assignments;
+    assignments.reserve(keys.size());
+    for (const KeyListEntry& key : keys) {
+        assignments.push_back({key.assignment, key.defaultAssignment});
+    }
+    if (!ResetDanglingMacros(assignments, macroCount)) {
+        return false;
+    }
+    for (size_t i = 0; i < keys.size(); ++i) {
+        keys[i].assignment = assignments[i].assignment;
+    }
+    profile.SetKeyList(keys);
+    return true;
 }
 
 KeyboardFlowResult SendKeyAssignments(KeyboardController& controller, CKeyboardProfiledata& profile,

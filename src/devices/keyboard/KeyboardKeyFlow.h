@@ -29,6 +29,10 @@ std::optional<KeyFunction> ProfileKey(CKeyboardProfiledata& profile, size_t posi
 // Every key back to its factory function; true when any changed.
 bool ResetProfileKeys(CKeyboardProfiledata& profile);
 
+// Keys assigned to a macro beyond the library fall back to their factory function, and the list
+// is stored in the profile; true when any key changed.
+bool ResetDanglingMacroKeys(CKeyboardProfiledata& profile, size_t macroCount);
+
 struct KeyboardFlowHooks {
     // The macro upload: 0 sent or nothing to send, N > 0 the macros are N too large, -1 no
     // memory for them. Without a hook there is nothing to send.

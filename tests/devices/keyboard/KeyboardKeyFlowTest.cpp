@@ -132,6 +132,16 @@ TEST_F(KeyboardKeyFlowTest, SetAndResetChangeOnlyTheKeysAsked) {
     EXPECT_EQ(ProfileKey(profile, 1), factory[1].defaultAssignment);
 }
 
+TEST_F(KeyboardKeyFlowTest, KeysOfDeletedMacrosFallBackToTheirOwnFunction) {
+    const auto factory = profile.GetKeyList();
+    ASSERT_TRUE(SetProfileKey(profile, 1, KeyFunction{kFunctionMacroMode, 7, 0}));
+    ASSERT_TRUE(SetProfileKey(profile, 2, KeyFunction{kFunctionMacroRepeat, 4, 3}));
+    EXPECT_TRUE(ResetDanglingMacroKeys(profile, 5));
+    EXPECT_EQ(ProfileKey(profile, 1), factory[1].defaultAssignment);
+    EXPECT_EQ(ProfileKey(profile, 2), (KeyFunction{kFunctionMacroRepeat, 4, 3}));
+    EXPECT_FALSE(ResetDanglingMacroKeys(profile, 5));
+}
+
 TEST(KeyPositionNames, NamesAndNumbersFindTheKeysThePageShows) {
     const std::pair<const char*, std::optional<size_t>> cases[] = {
         {"esc", 0},

@@ -6,14 +6,22 @@
 
 #include "devices/keyboard/KeyboardKeyUpload.h"
 #include "devices/keyboard/KeyboardProfileLighting.h"
+#include "devices/keyboard/ui/KeyboardKeySetPanel.h"
 #include "devices/keyboard/ui/KeyboardLightingPanel.h"
 #include "dui/CButtonUI.h"
 #include "dui/CContainerUI.h"
 #include "dui/CPaintManagerUI.h"
+#include "dui/CResourceManager.h"
+#include "keys/KeyFunctionName.h"
+#include "keys/KeyTables.h"
+#include "platform/DataFolders.h"
+#include "platform/DebugLog.h"
 #include "platform/JsonFile.h"
 #include "platform/qt/WindowMessageQueue.h"
 #include "profiles/ProfileListStore.h"
+#include "profiles/ui/DeviceProfilePanel.h"
 #include "protocol/IPowerIndicator.h"
+#include "ui/CDeviceKeyButtonUI.h"
 
 namespace {
 
@@ -104,7 +112,9 @@ COstrevanKeyboardDevice::COstrevanKeyboardDevice()
           })),
       poster(std::make_unique<EventPoster>(*queue)),
       controller(std::make_unique<KeyboardController>(channel, keyboardLighting)),
-      lightingPanel(std::make_unique<KeyboardLightingPanel>(*this)) {
+      lightingPanel(std::make_unique<KeyboardLightingPanel>(*this)),
+      keySetPanel(std::make_unique<KeyboardKeySetPanel>(*this)),
+      profilePanel(std::make_unique<DeviceProfilePanel>(*this)) {
     controller->SetEventSink(poster.get());
 }
 
@@ -124,8 +134,157 @@ void COstrevanKeyboardDevice::Notify(dui::TNotifyUI& msg) {
     if (showing || !OwnsControl(msg.pSender)) {
         return;
     }
+    if (profilePanel->Notify(msg) || OnKeyPageNotify(msg)) {
+        return;
+    }
     if (const auto changed = lightingPanel->Apply(msg, keyboardLighting.Lighting())) {
         ChangeLighting(*changed);
+    }
+}
+
+bool COstrevanKeyboardDevice::OnKeyPageNotify(const dui::TNotifyUI& msg) {
+    static const QString kKeyPrefix = QStringLiteral("key_");
+    if (msg.pSender == nullptr) {
+        return false;
+    }
+    const QString name = msg.pSender->GetName();
+    if (msg.sType == dui::DUI_MSGTYPE_CLICK && functionPage == 2 &&
+        msg.pSender->GetClass() == QStringLiteral("DeviceKeyButton")) {
+        const int key = IndexAfterPrefix(name, kKeyPrefix);
+        if (key >= 0 && static_cast<size_t>(key) < kKeyboardEditedKeys &&
+            ProfileKey(profile, static_cast<size_t>(key))) {
+            SelectEditedKey(key);
+        }
+        return true;
+    }
+    if (keySetPanel->EditedKey() < 0) {
+        return false;
+    }
+    if (KeyboardKeySetPanel::IsApplyTrigger(msg)) {
+        ApplyEditedKey(keySetPanel->Encode());
+        return true;
+    }
+    if (msg.sType != dui::DUI_MSGTYPE_CLICK) {
+        return false;
+    }
+    if (name == QLatin1String("key_butt_keydefalut")) {
+        keySetPanel->ShowFunction(keySetPanel->Default());
+        ApplyEditedKey(keySetPanel->Default());
+        if (SendKeyAssignments([this](int result) { ReportMacroResult(result); }).Ok()) {
+            keySetPanel->MarkSent();
+            keySetPanel->EnableButtons(false);
+        }
+        return true;
+    }
+    if (name == QLatin1String("key_butt_keycancel")) {
+        // What the key did before this editing: its unsent changes are undone.
+        const KeyFunction before = keySetPanel->Unchanged();
+        keySetPanel->ShowFunction(before);
+        ApplyEditedKey(before);
+        keySetPanel->EnableButtons(false);
+        return true;
+    }
+    if (name == QLatin1String("key_butt_prosave")) {
+        if (SendKeyAssignments([this](int result) { ReportMacroResult(result); }).Ok()) {
+            keySetPanel->MarkSent();
+            keySetPanel->EnableButtons(false);
+        }
+        return true;
+    }
+    return false;
+}
+
+void COstrevanKeyboardDevice::SetProfileServices(ProfilePanelServices services) {
+    profilePanel->SetServices(std::move(services));
+}
+
+void COstrevanKeyboardDevice::RestoreFactorySettings() {
+    RestoreDefaultProfile();
+    UploadKeyTable();
+    WriteSystemSettings();
+}
+
+void COstrevanKeyboardDevice::SelectEditedKey(int key) {
+    COstrevanUSBDevice::SelectEditedKey(key);
+    for (const KeyListEntry& entry : profile.GetKeyList()) {
+        if (entry.keyIndex == key) {
+            keySetPanel->ShowKey(key, entry.assignment, entry.defaultAssignment);
+            keySetPanel->EnableButtons(false);
+        }
+    }
+    RefreshKeyDisplay();
+}
+
+void COstrevanKeyboardDevice::ApplyEditedKey(KeyFunction function) {
+    const int key = keySetPanel->EditedKey();
+    if (key < 0 || !SetProfileKey(profile, static_cast<size_t>(key), function)) {
+        return;
+    }
+    keySetPanel->EnableButtons(true);
+    RefreshKeyDisplay();
+}
+
+void COstrevanKeyboardDevice::OnKeyCaptured(size_t row) {
+    if (const auto function = keySetPanel->Capture(row)) {
+        ApplyEditedKey(*function);
+    }
+}
+
+void COstrevanKeyboardDevice::RefreshKeyDisplay() {
+    const auto translate = [](std::string_view key) {
+        return dui::CResourceManager::GetInstance().GetText(
+            QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
+    };
+    const auto shown = [&translate](const FunctionLabel& label) {
+        if (label.kind == FunctionLabel::Kind::kText) {
+            return QString::fromStdString(label.text);
+        }
+        QStringList parts;
+        for (const std::string_view key : label.keys) {
+            parts << translate(key);
+        }
+        return parts.join(QLatin1Char('+'));
+    };
+    const QString prefix = translate("Key_Set");
+    const bool editing = functionPage == 2;
+    for (const KeyListEntry& entry : profile.GetKeyList()) {
+        auto* button = dynamic_cast<CDeviceKeyButtonUI*>(KeyControl(entry.keyIndex));
+        if (button == nullptr) {
+            continue;
+        }
+        const FunctionLabel label = FunctionName(entry.assignment, {}, KeyFamily::kKeyboard);
+        const FunctionLabel own = FunctionName(entry.defaultAssignment, {}, KeyFamily::kKeyboard);
+        if (label.kind != FunctionLabel::Kind::kUnchanged) {
+            button->SetToolTip(shown(own) + QLatin1Char('\n') + prefix + shown(label));
+        }
+        const bool changed = entry.assignment != entry.defaultAssignment;
+        button->SetEditFlag(editing && changed);
+        button->SetKeySetImageHidden(!(editing && changed));
+        if (editing) {
+            // Outside the key page the picture's selection belongs to the lighting.
+            button->SetPanelSelected(entry.keyIndex == editedKey);
+        }
+        button->Invalidate();
+    }
+}
+
+void COstrevanKeyboardDevice::ReportMacroResult(int result) {
+    QString text;
+    if (result == -1) {
+        text = dui::CResourceManager::GetInstance().GetText(QStringLiteral("message_text_7"));
+    } else {
+        // The translation is a format string for one number: anything else in it is shown as
+        // text, never used as a format.
+        const QString format =
+            dui::CResourceManager::GetInstance().GetText(QStringLiteral("message_text_16"));
+        text = format.count(QLatin1Char('%')) == 1 && format.contains(QStringLiteral("%d"))
+                   ? QString(format).replace(QStringLiteral("%d"), QString::number(result))
+                   : format + QStringLiteral(" (") + QString::number(result) + QLatin1Char(')');
+    }
+    if (messageSink) {
+        messageSink(text);
+    } else {
+        DebugLog::Write(text.toStdString());
     }
 }
 
@@ -177,7 +336,21 @@ void COstrevanKeyboardDevice::InitDevicePage() {
             keyPanel = panel;
         }
     }
+    if (FindControl(QStringLiteral("device_profile_combo")) != nullptr) {
+        profilePanel->SetDeviceKind(deviceKind);
+        profilePanel->SetPaths(UserFolder(), DefaultProfileFile(),
+                               DataFolders::ProductDataFolder() / "color_option_info.config");
+        profilePanel->SetDevice(
+            {[this](const std::string& identifier) {
+                 ApplyProfile(identifier, [this](int result) { ReportMacroResult(result); });
+             },
+             [this] { RestoreFactorySettings(); }});
+        profilePanel->InitProfileList();
+        profilePanel->SelectOpTab(1);
+        profileName = profilePanel->Store().GetCurrentProfileId();
+    }
     LoadMacroAndLightLists();
+    keySetPanel->Fill([this](size_t row) { OnKeyCaptured(row); });
     lightingPanel->SetEffects(
         lightStyleNames, std::vector<bool>(lightStyleVisible.begin(), lightStyleVisible.end()));
 }
@@ -187,6 +360,13 @@ void COstrevanKeyboardDevice::LoadMacroAndLightLists() {
     const BuiltInEffectList& modes = controller->ModeNumbers();
     lightStyleNames = modes.Names();
     lightStyleVisible.assign(modes.Visible().begin(), modes.Visible().end());
+}
+
+void COstrevanKeyboardDevice::ValidateMacroAssignments() {
+    LoadMacroAndLightLists();
+    if (ResetDanglingMacroKeys(profile, MacroCount())) {
+        RefreshPage();
+    }
 }
 
 int COstrevanKeyboardDevice::ApplyLightingProfile() {
@@ -320,6 +500,7 @@ void COstrevanKeyboardDevice::RefreshPage() {
     showing = true;
     lightingPanel->Show(keyboardLighting.Lighting());
     ShowSystemStages();
+    RefreshKeyDisplay();
     showing = false;
 }
 
@@ -357,6 +538,31 @@ void COstrevanKeyboardDevice::ChangeSystemStages(const KeyboardSystemStages& sta
     controller->WriteSystemSettings(0, 0);
 }
 
+KeyboardFlowResult COstrevanKeyboardDevice::ApplyProfile(
+    const std::string& identifier, const std::function<void(int)>& reportMacros) {
+    profileName = identifier;
+    KeyboardFlowHooks hooks;
+    hooks.loadProfile = [this] {
+        LoadProfile();
+        ValidateMacroAssignments();
+        RefreshPage();
+        return true;
+    };
+    hooks.uploadMacros = [this] { return UploadMacros(); };
+    hooks.reportMacros = reportMacros;
+    hooks.refreshKeys = [this] { RefreshKeyDisplay(); };
+    return ApplyProfileToKeyboard(*controller, profile, MacroCount(), hooks);
+}
+
+KeyboardFlowResult COstrevanKeyboardDevice::SendKeyAssignments(
+    const std::function<void(int)>& reportMacros) {
+    KeyboardFlowHooks hooks;
+    hooks.uploadMacros = [this] { return UploadMacros(); };
+    hooks.reportMacros = reportMacros;
+    hooks.refreshKeys = [this] { RefreshKeyDisplay(); };
+    return ::SendKeyAssignments(*controller, profile, MacroCount(), hooks);
+}
+
 int COstrevanKeyboardDevice::WriteSystemSettings() {
     return controller->WriteSystemSettings(0, 0);
 }
@@ -383,6 +589,15 @@ int COstrevanKeyboardDevice::UploadStoredKeyTableSecond() {
 
 void COstrevanKeyboardDevice::SetFunctionPage(int type) {
     COstrevanUSBDevice::SetFunctionPage(type);
+    if (type != 2) {
+        if (auto* edited = dynamic_cast<CDeviceKeyButtonUI*>(KeyControl(editedKey))) {
+            edited->SetPanelSelected(false);
+            edited->Invalidate();
+        }
+        COstrevanUSBDevice::SelectEditedKey(-1);
+        keySetPanel->Hide();
+    }
+    RefreshKeyDisplay();
     dui::CControlUI* fnKey = KeyControl(kFnKeyPosition);
     if (fnKey != nullptr && (type == 1 || type == 2)) {
         fnKey->SetEnabled(type == 1);
