@@ -134,7 +134,7 @@ def light_body():
 
 
 def system_body():
-    """The keyboard's own settings: polling rate and the three flags."""
+    """The keyboard's own settings: polling rate, the three flags and the key repeat."""
     lines = [
         '<HorizontalLayout height="32" childpadding="6">',
         '    <Label text="system_label_polling_rate" resourcetext="true" style="field_label" width="110"/>',
@@ -147,6 +147,23 @@ def system_body():
         '<CheckBox name="winlockflag_option" style="check" text="system_winlock" resourcetext="true"/>',
         '<CheckBox name="wflag_option" style="check" text="system_wflag" resourcetext="true"/>',
         '<CheckBox name="6flag_option" style="check" text="system_6key" resourcetext="true"/>',
+        '<HorizontalLayout height="24" childpadding="12">',
+        '    <Label text="system_label_repeat_rate" resourcetext="true" style="field_label" width="110"/>',
+        '    <Slider name="repeat_rate_slider" style="slider" min="0" max="31" width="260"/>',
+        '</HorizontalLayout>',
+        '<HorizontalLayout height="32" childpadding="6">',
+        '    <Label text="system_label_repeat_delay" resourcetext="true" style="field_label" width="110"/>',
+    ]
+    for index in range(4):
+        lines.append('    <Option name="repeat_delay_check_%d" style="seg_option" text="%d ms" '
+                     'width="80" group="kb_repeat_delay"/>' % (index, index * 250 + 250))
+    lines += [
+        '    <Label name="repeat_delay_time_label1" style="value_label" width="160"/>',
+        '</HorizontalLayout>',
+        '<HorizontalLayout height="34" childpadding="12">',
+        '    <Edit name="repeat_input_richedit" style="edit" width="370"/>',
+        '    <Button name="reset_repeat_btn" style="btn_secondary" text="system_repeat_reset" resourcetext="true" width="110"/>',
+        '</HorizontalLayout>',
     ]
     return "".join(INDENT + line + "\n" for line in lines)
 
@@ -183,16 +200,16 @@ def profile_menu():
     """The fold-out profile menu: the name edit and the profile buttons."""
     buttons = "".join(
         '<Button name="%s" style="%s" text="%s" resourcetext="true" width="%d"/>' % b
-        for b in (("device_profile_edit_save_btn", "btn_secondary", "profile_btn_rename", 90),
-                  ("device_add_btn", "btn_secondary", "profile_btn_add", 70),
-                  ("device_copy_btn", "btn_secondary", "profile_btn_copy", 70),
-                  ("device_sub_btn", "btn_secondary", "profile_btn_delete", 70),
-                  ("device_import_btn", "btn_secondary", "profile_btn_import", 76),
-                  ("device_export_btn", "btn_secondary", "profile_btn_export", 76),
-                  ("device_reset_btn", "btn_secondary", "profile_btn_reset", 70),
-                  ("default_btn", "btn_secondary", "profile_btn_factory", 130)))
+        for b in (("device_profile_edit_save_btn", "btn_secondary", "profile_btn_rename", 76),
+                  ("device_add_btn", "btn_secondary", "profile_btn_add", 56),
+                  ("device_copy_btn", "btn_secondary", "profile_btn_copy", 56),
+                  ("device_sub_btn", "btn_secondary", "profile_btn_delete", 64),
+                  ("device_import_btn", "btn_secondary", "profile_btn_import", 64),
+                  ("device_export_btn", "btn_secondary", "profile_btn_export", 64),
+                  ("device_reset_btn", "btn_secondary", "profile_btn_reset", 56),
+                  ("default_btn", "btn_secondary", "profile_btn_factory", 124)))
     return ('<HorizontalLayout name="profile_menu_layout" visible="false" height="34" '
-            'childpadding="6"><Edit name="device_profile_name_edit" style="edit" width="170" '
+            'childpadding="6"><Edit name="device_profile_name_edit" style="edit" width="140" '
             'maxchar="64"/>%s<Control/></HorizontalLayout>' % buttons)
 
 
@@ -252,14 +269,14 @@ TEMPLATE = """<?xml version="1.0" encoding="UTF-8"?>
 <OstrevanKeyboardDevice name="keyboard_device_page">
     <VerticalLayout inset="24,16,24,16" childpadding="12">
         <HorizontalLayout height="34" childpadding="6">
-            <Label text="kb_page_title" resourcetext="true" font="2" width="160"/>
-            <Combo name="device_profile_combo" style="combo" width="180"/>
-            <Button name="profile_fun_spread_btn" style="btn_secondary" text="profile_btn_menu" resourcetext="true" width="96"/>
+            <Label text="kb_page_title" resourcetext="true" font="2" width="110"/>
+            <Combo name="device_profile_combo" style="combo" width="150"/>
+            <Button name="profile_fun_spread_btn" style="btn_secondary" text="profile_btn_menu" resourcetext="true" width="84"/>
             <Control/>
-            <Option name="deng_Op_tab" style="seg_option" text="page_tab_light" resourcetext="true" width="96" group="kb_page_tabs" selected="true"/>
-            <Option name="key_Op_tab" style="seg_option" text="page_tab_keys" resourcetext="true" width="96" group="kb_page_tabs"/>
-            <Option name="macro_Op_tab" style="seg_option" text="page_tab_macro" resourcetext="true" width="96" group="kb_page_tabs"/>
-            <Option name="system_Op_tab" style="seg_option" text="page_tab_system" resourcetext="true" width="96" group="kb_page_tabs"/>
+            <Option name="deng_Op_tab" style="seg_option" text="page_tab_light" resourcetext="true" width="84" group="kb_page_tabs" selected="true"/>
+            <Option name="key_Op_tab" style="seg_option" text="page_tab_keys" resourcetext="true" width="84" group="kb_page_tabs"/>
+            <Option name="macro_Op_tab" style="seg_option" text="page_tab_macro" resourcetext="true" width="84" group="kb_page_tabs"/>
+            <Option name="system_Op_tab" style="seg_option" text="page_tab_system" resourcetext="true" width="84" group="kb_page_tabs"/>
         </HorizontalLayout>
         %(profile_menu)s
         <HorizontalLayout height="%(frame_height)d">

@@ -10,7 +10,9 @@
 #include "devices/keyboard/ui/KeyboardLightingPanel.h"
 #include "dui/CButtonUI.h"
 #include "dui/CContainerUI.h"
+#include "dui/CEditUI.h"
 #include "dui/CPaintManagerUI.h"
+#include "dui/CProgressUI.h"
 #include "dui/CResourceManager.h"
 #include "keys/KeyFunctionName.h"
 #include "keys/KeyTables.h"
@@ -32,6 +34,10 @@ constexpr LightValue kBlack{};
 constexpr std::chrono::milliseconds kClosedChannelWait{100};
 const QString kKeyPanelName = QStringLiteral("keyboard_device_key_light");
 const QString kPollingRateOption = QStringLiteral("polling_rate_option_");
+const QString kRepeatRateSlider = QStringLiteral("repeat_rate_slider");
+const QString kRepeatDelayOption = QStringLiteral("repeat_delay_check_");
+constexpr int kMaxRepeatRate = 31;
+constexpr int kRepeatDelayOptions = 4;
 constexpr int kPollingRateOptions = 4;
 
 int ConsumerLinkOf(int linkType) {
@@ -134,7 +140,7 @@ void COstrevanKeyboardDevice::Notify(dui::TNotifyUI& msg) {
     if (showing || !OwnsControl(msg.pSender)) {
         return;
     }
-    if (profilePanel->Notify(msg) || OnKeyPageNotify(msg)) {
+    if (profilePanel->Notify(msg) || OnKeyPageNotify(msg) || OnRepeatNotify(msg)) {
         return;
     }
     if (const auto changed = lightingPanel->Apply(msg, keyboardLighting.Lighting())) {
@@ -511,6 +517,17 @@ void COstrevanKeyboardDevice::ShowSystemStages() {
             FindControl(kPollingRateOption + QString::number(rate)))) {
         option->Selected(true, false);
     }
+    if (auto* slider = dynamic_cast<dui::CSliderUI*>(FindControl(kRepeatRateSlider))) {
+        slider->SetMaxValue(kMaxRepeatRate);
+        slider->SetValue(std::min<int>(stages.Repeat, kMaxRepeatRate));
+    }
+    ShowRepeatDelay(stages.RepeatDelay);
+    if (auto* box =
+            dynamic_cast<dui::CEditUI*>(FindControl(QStringLiteral("repeat_input_richedit")))) {
+        box->SetText(QString());
+        box->SetTipValue(dui::CResourceManager::GetInstance().GetText(
+            QStringLiteral("system_repeat_test_hint")));
+    }
     const std::pair<const char*, uint16_t> flags[] = {{"winlockflag_option", stages.WinFlag},
                                                       {"wflag_option", stages.WFlag},
                                                       {"6flag_option", stages.Key6Flag}};
@@ -519,6 +536,54 @@ void COstrevanKeyboardDevice::ShowSystemStages() {
             option->Selected(value != 0, false);
         }
     }
+}
+
+void COstrevanKeyboardDevice::ShowRepeatDelay(uint16_t delay) {
+    const int option = delay < kRepeatDelayOptions ? delay : 0;
+    if (auto* check = dynamic_cast<dui::COptionUI*>(
+            FindControl(kRepeatDelayOption + QString::number(option)))) {
+        check->Selected(true, false);
+    }
+    if (dui::CControlUI* label = FindControl(QStringLiteral("repeat_delay_time_label1"))) {
+        label->SetText(
+            dui::CResourceManager::GetInstance().GetText(QStringLiteral("Repeat_Delay_Time")) +
+            QString::number(option * 250 + 250) + QStringLiteral("ms"));
+    }
+}
+
+bool COstrevanKeyboardDevice::OnRepeatNotify(const dui::TNotifyUI& msg) {
+    const QString name = msg.pSender->GetName();
+    KeyboardSystemStages stages = controller->SystemStages();
+    if (msg.sType == dui::DUI_MSGTYPE_VALUECHANGED && name == kRepeatRateSlider) {
+        stages.Repeat = static_cast<uint16_t>(std::clamp(
+            dynamic_cast<dui::CProgressUI*>(msg.pSender)->GetValue(), 0, kMaxRepeatRate));
+    } else if (msg.sType == dui::DUI_MSGTYPE_SELECTCHANGED && name.startsWith(kRepeatDelayOption)) {
+        const int option = IndexAfterPrefix(name, kRepeatDelayOption);
+        auto* check = dynamic_cast<dui::COptionUI*>(msg.pSender);
+        if (option < 0 || option >= kRepeatDelayOptions || check == nullptr ||
+            !check->IsSelected()) {
+            return true;  // the option its group clears changes nothing
+        }
+        stages.RepeatDelay = static_cast<uint16_t>(option);
+    } else if (msg.sType == dui::DUI_MSGTYPE_CLICK && name == QLatin1String("reset_repeat_btn")) {
+        CKeyboardProfiledata defaults;
+        defaults.SetDefaultProfilePath(DefaultProfileFile());
+        defaults.LoadImportSection(DefaultProfileFile());
+        const Json::Value& stored = JsonAccess::Member(defaults.ImportSection(), "SystemStages");
+        stages.Repeat = static_cast<uint16_t>(
+            std::clamp(JsonAccess::Member(stored, "Repeat").asInt(), 0, kMaxRepeatRate));
+        stages.RepeatDelay = static_cast<uint16_t>(std::clamp(
+            JsonAccess::Member(stored, "RepeatDelay").asInt(), 0, kRepeatDelayOptions - 1));
+    } else {
+        return false;
+    }
+    // Only the profile keeps the repeat settings: the keyboard has no place for them.
+    controller->SetSystemStages(stages);
+    profile.Save();
+    showing = true;
+    ShowSystemStages();
+    showing = false;
+    return true;
 }
 
 void COstrevanKeyboardDevice::ChangeLighting(const LightingState& state) {
@@ -550,7 +615,14 @@ KeyboardFlowResult COstrevanKeyboardDevice::ApplyProfile(
     };
     hooks.uploadMacros = [this] { return UploadMacros(); };
     hooks.reportMacros = reportMacros;
-    hooks.refreshKeys = [this] { RefreshKeyDisplay(); };
+    hooks.refreshKeys = [this] {
+        // A key open in the key panel shows what the new profile gives it.
+        if (const int key = keySetPanel->EditedKey(); key >= 0) {
+            SelectEditedKey(key);
+        } else {
+            RefreshKeyDisplay();
+        }
+    };
     return ApplyProfileToKeyboard(*controller, profile, MacroCount(), hooks);
 }
 

@@ -131,6 +131,9 @@ private:
     // The panel's function becomes the edited key's, in the profile and on the picture.
     void ApplyEditedKey(KeyFunction function);
     void OnKeyCaptured(size_t row);
+    // The repeat rate slider, delay options and their reset; false for other notifications.
+    bool OnRepeatNotify(const dui::TNotifyUI& msg);
+    void ShowRepeatDelay(uint16_t delay);
 
     SystemTickSource ticks;
     KeyboardLighting keyboardLighting{ticks};

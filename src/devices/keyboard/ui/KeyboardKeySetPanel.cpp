@@ -180,7 +180,11 @@ void KeyboardKeySetPanel::ShowKey(int key, KeyFunction currentFunction,
 }
 
 void KeyboardKeySetPanel::ShowFunction(KeyFunction function) {
+    // The other categories' fields start at their first item, so choosing a category gives
+    // a function at once.
     KeyAssignmentFields fields;
+    fields.mouseButtonItem = fields.mediaItem = fields.systemItem = fields.officeItem = 0;
+    fields.swingDirectionItem = fields.wheelDirectionItem = 0;
     fields.swingCount = fields.wheelCount = "1";
     fields.swingDelay = fields.swingSpeed = fields.wheelDelay = fields.wheelSpeed = "0";
     fields.fireInterval = "50";

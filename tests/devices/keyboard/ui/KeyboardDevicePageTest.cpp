@@ -790,6 +790,8 @@ TEST_F(ProfilePanelTest, AChosenProfileIsAppliedOnceToTheKeyboardThatAsked) {
     Click(QStringLiteral("device_add_btn"));
     Click(QStringLiteral("device_add_btn"));
     const std::string first = device->ProfileName();
+    ClickKey(*device, 1);
+    Choose(QStringLiteral("keyset_function_combo"), kMediaCategoryItem);
     // A second keyboard page, not connected, with the same profile list.
     COstrevanKeyboardDevice* other = BuildKeyboardPage();
     ASSERT_NE(other, nullptr);
@@ -814,6 +816,9 @@ TEST_F(ProfilePanelTest, AChosenProfileIsAppliedOnceToTheKeyboardThatAsked) {
         std::count_if(requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end(),
                       [](const auto& packet) { return packet[3] == kCmdWriteConfig; });
     EXPECT_EQ(records, 1);  // applied once
+    // The key open in the key panel shows what the applied profile gives it.
+    EXPECT_EQ(window->Find<dui::CComboUI>(QStringLiteral("keyset_function_combo"))->GetCurSel(),
+              kKeyboardCategoryItem);
 }
 
 TEST_F(ProfilePanelTest, SelectOpTabSelectsOneTabOnly) {
@@ -826,6 +831,44 @@ TEST_F(ProfilePanelTest, SelectOpTabSelectsOneTabOnly) {
     device->ProfilePanel().SelectOpTab(4);
     EXPECT_TRUE(window->Find<dui::COptionUI>(QStringLiteral("system_Op_tab"))->IsSelected());
     EXPECT_FALSE(window->Find<dui::COptionUI>(QStringLiteral("deng_Op_tab"))->IsSelected());
+}
+
+}  // namespace
+
+namespace {
+
+// Key repeat lives in the profile only: the keyboard has no place for it.
+TEST_F(KeyPageTest, RepeatSettingsGoToTheProfileAndShowTheirDelay) {
+    COstrevanKeyboardDevice* device = KeyPage();
+    ASSERT_NE(device, nullptr);
+    const size_t before = keyboard.Requests().size();
+    auto* slider = window->Find<dui::CSliderUI>(QStringLiteral("repeat_rate_slider"));
+    ASSERT_NE(slider, nullptr);
+    slider->SetValue(12);
+    window->GetPaintManager().SendNotify(slider, dui::DUI_MSGTYPE_VALUECHANGED);
+    Click(QStringLiteral("repeat_delay_check_3"));
+    auto* label = window->Find(QStringLiteral("repeat_delay_time_label1"));
+    EXPECT_EQ(label->GetText(), QStringLiteral("Delay: 1000ms"));
+    CKeyboardProfiledata saved;
+    saved.SetDefaultProfilePath(device->DefaultProfileFile());
+    saved.LoadSection(device->GetProfilePath());
+    EXPECT_EQ(saved.GetSystemStages().Repeat, 12);
+    EXPECT_EQ(saved.GetSystemStages().RepeatDelay, 3);
+    EXPECT_EQ(keyboard.Requests().size(), before);
+
+    Click(QStringLiteral("reset_repeat_btn"));
+    EXPECT_EQ(device->SystemStages().Repeat, 31);
+    EXPECT_EQ(device->SystemStages().RepeatDelay, 1);
+    EXPECT_EQ(slider->GetValue(), 31);
+    EXPECT_EQ(label->GetText(), QStringLiteral("Delay: 500ms"));
+
+    // A stored delay out of range shows the first option.
+    KeyboardSystemStages stages = device->SystemStages();
+    stages.RepeatDelay = 9;
+    device->Controller().SetSystemStages(stages);
+    device->RefreshPage();
+    EXPECT_TRUE(window->Find<dui::COptionUI>(QStringLiteral("repeat_delay_check_0"))->IsSelected());
+    EXPECT_EQ(label->GetText(), QStringLiteral("Delay: 250ms"));
 }
 
 }  // namespace
