@@ -144,9 +144,11 @@ def system_body():
                      'width="80" group="kb_polling_rate"/>' % (index, rate))
     lines += [
         '</HorizontalLayout>',
-        '<CheckBox name="winlockflag_option" style="check" text="system_winlock" resourcetext="true"/>',
-        '<CheckBox name="wflag_option" style="check" text="system_wflag" resourcetext="true"/>',
-        '<CheckBox name="6flag_option" style="check" text="system_6key" resourcetext="true"/>',
+        '<HorizontalLayout height="24" childpadding="12">',
+        '    <CheckBox name="winlockflag_option" style="check" text="system_winlock" resourcetext="true" width="220"/>',
+        '    <CheckBox name="wflag_option" style="check" text="system_wflag" resourcetext="true" width="160"/>',
+        '    <CheckBox name="6flag_option" style="check" text="system_6key" resourcetext="true" width="160"/>',
+        '</HorizontalLayout>',
         '<HorizontalLayout height="24" childpadding="12">',
         '    <Label text="system_label_repeat_rate" resourcetext="true" style="field_label" width="110"/>',
         '    <Slider name="repeat_rate_slider" style="slider" min="0" max="31" width="260"/>',
