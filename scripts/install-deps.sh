@@ -11,6 +11,7 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xdotool
     python3
+    scdoc desktop-file-utils appstream lintian man-db
 )
 
 missing=()

@@ -12,10 +12,7 @@ quick=0
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
-configure() { # dir, extra cmake args...
-    local dir=$1; shift
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOSKERAL_WERROR=ON "$@" >/dev/null
-}
+source scripts/configure.sh
 run_ctest() { # dir, extra ctest args...
     local dir=$1; shift
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@"

@@ -49,7 +49,7 @@ struct Options {
 void PrintUsage(std::ostream& out) {
     out << "usage: dravun-moskeral [--simulate NAME]... [--simulate-audio] [--debug]\n"
         << "  --simulate " << SimulatedProducts::kSpecHelp << "\n"
-        << "  --simulate-audio  feed the devices' audio effects a synthetic spectrum\n"
+        << "  --simulate-audio  feed the devices' audio effects a synthetic spectrum and colour\n"
         << "  --debug     write the debug log to standard error\n";
 }
 
@@ -57,6 +57,11 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--simulate" && i + 1 < argc) {
+            // Checked here, so that a second start reports it too.
+            if (!SimulatedProducts::IsValidRequest(argv[i + 1])) {
+                std::cerr << "dravun-moskeral: unknown simulated product '" << argv[i + 1] << "'\n";
+                return false;
+            }
             options.simulate.emplace_back(argv[++i]);
         } else if (arg == "--simulate-audio") {
             options.simulateAudio = true;
@@ -68,6 +73,10 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help) {
             std::cerr << "dravun-moskeral: unknown argument '" << arg << "'\n";
             return false;
         }
+    }
+    if (!SimulatedProducts::CanPlugTogether(options.simulate)) {
+        std::cerr << "dravun-moskeral: two --simulate names plug the same keyboard path\n";
+        return false;
     }
     return true;
 }
@@ -166,10 +175,12 @@ int main(int argc, char** argv) {
     if (options.simulateAudio) {
         sinceStart.start();
         QObject::connect(&spectrumFeed, &QTimer::timeout, [&window, &sinceStart] {
-            const auto record =
-                SyntheticSpectrum::RecordAt(static_cast<uint32_t>(sinceStart.elapsed()));
+            const auto elapsed = static_cast<uint32_t>(sinceStart.elapsed());
+            const auto record = SyntheticSpectrum::RecordAt(elapsed);
+            const auto levels = SyntheticSpectrum::HostLevelsAt(elapsed);
             for (COstrevanUSBDevice* device : window->Devices()) {
                 device->FeedAudioSpectrum(record);
+                device->FeedAudioLevels(levels);
             }
         });
         spectrumFeed.start(kSpectrumFeedMs);

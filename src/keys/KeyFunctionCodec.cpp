@@ -1,5 +1,6 @@
 #include "keys/KeyFunctionCodec.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 
@@ -10,15 +11,23 @@ namespace {
 constexpr uint8_t kDirectionBit = 0x80;
 constexpr uint8_t kCountMask = 0x7F;
 
-uint8_t LowByte(std::string_view text) {
-    return static_cast<uint8_t>(ParseDecimal(text));
+// Each field is held to its range: a value the byte cannot hold is taken as the nearest one it
+// can, rather than wrapping into an unrelated one that the panel would show back differently.
+uint8_t Clamped(std::string_view text, long long low, long long high) {
+    return static_cast<uint8_t>(std::clamp(ParseDecimal(text), low, high));
 }
-uint8_t LowNibble(std::string_view text) {
-    return ParseDecimal(text) & 0x0F;
+uint8_t ByteField(std::string_view text) {
+    return Clamped(text, 0, 0xFF);
 }
 
 uint8_t RepeatTiming(std::string_view delay, std::string_view speed) {
-    return static_cast<uint8_t>(LowNibble(delay) * 16 + LowNibble(speed));
+    return static_cast<uint8_t>(Clamped(delay, 0, 0x0F) * 16 + Clamped(speed, 0, 0x0F));
+}
+
+// A vertical move down stores 128 - count with bit 7 set, so only counts 1-127 come back as
+// themselves; a move up or sideways stores the count in bits 0-6.
+uint8_t RepeatCount(std::string_view text, bool down) {
+    return Clamped(text, down ? 1 : 0, kCountMask);
 }
 
 std::optional<KeyFunction> TableItem(KeyCategory category, int item) {
@@ -41,7 +50,7 @@ KeyFunction EncodeMacro(const KeyAssignmentFields& fields, KeyFunction current, 
     }
     const auto macro = static_cast<uint8_t>(fields.macroItem);
     if (fields.macroPlayModeItem == kMacroRepeatItem) {
-        return {kFunctionMacroRepeat, macro, LowByte(fields.macroRepeat)};
+        return {kFunctionMacroRepeat, macro, ByteField(fields.macroRepeat)};
     }
     const uint8_t mode = fields.macroPlayModeItem < 0 ? 0 : fields.macroPlayModeItem & 0xFF;
     return {kFunctionMacroMode, macro, mode};
@@ -137,22 +146,21 @@ KeyFunction EncodeFunction(const KeyAssignmentFields& fields, KeyFunction curren
         case KeyCategory::kMouseButton:
             return TableItem(KeyCategory::kMouseButton, fields.mouseButtonItem).value_or(current);
         case KeyCategory::kHorizontalRepeat: {
-            const uint8_t count = LowByte(fields.swingCount);
+            const uint8_t count = RepeatCount(fields.swingCount, false);
             return {kFunctionHorizontalRepeat, RepeatTiming(fields.swingDelay, fields.swingSpeed),
                     fields.swingDirectionItem == 1 ? static_cast<uint8_t>(count | kDirectionBit)
-                                                   : static_cast<uint8_t>(count & kCountMask)};
+                                                   : count};
         }
         case KeyCategory::kVerticalRepeat: {
-            const uint8_t count = LowByte(fields.wheelCount);
+            const bool down = fields.wheelDirectionItem == 1;
+            const uint8_t count = RepeatCount(fields.wheelCount, down);
             return {kFunctionVerticalRepeat, RepeatTiming(fields.wheelDelay, fields.wheelSpeed),
-                    fields.wheelDirectionItem == 1
-                        ? static_cast<uint8_t>((128 - count) | kDirectionBit)
-                        : static_cast<uint8_t>(count & kCountMask)};
+                    down ? static_cast<uint8_t>((128 - count) | kDirectionBit) : count};
         }
         case KeyCategory::kDpi:
             return TableItem(KeyCategory::kDpi, fields.dpiItem).value_or(current);
         case KeyCategory::kFire:
-            return {kFunctionFire, LowByte(fields.fireInterval), LowByte(fields.fireCount)};
+            return {kFunctionFire, ByteField(fields.fireInterval), ByteField(fields.fireCount)};
         case KeyCategory::kKeyboard: {
             const int option = fields.modifierOption;
             const uint8_t modifiers =

@@ -158,6 +158,9 @@ void KeyboardLightEngine::SetUpMode(int mode) {
 
 void KeyboardLightEngine::RenderFrame(uint32_t nowMs) {
     switch (lighting_.mode) {
+        case KeyboardMode::kLightsOff:
+            FrameOff(frame_);
+            break;
         case 1:
             FrameColumnWave();
             break;

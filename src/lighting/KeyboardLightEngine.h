@@ -34,8 +34,9 @@ public:
     // the keyboard's custom colours, which is the device's job; nothing happens here for it.
     void SetUpMode(int mode);
 
-    // One frame of the current mode (1-30). Modes 28 and 29 and numbers without an effect
-    // leave the frame alone: the effect-list player and RenderAudioFrame draw them.
+    // One frame of the current mode (0 is all lights off, 1-30). Modes 28 and 29 and numbers
+    // without an effect leave the frame alone: the effect-list player and RenderAudioFrame
+    // draw them.
     void RenderFrame(uint32_t nowMs);
     // One frame of mode 29 by the audio style; consumes the last spectrum delivery.
     void RenderAudioFrame();

@@ -5,6 +5,7 @@
 using namespace LightTables;
 
 namespace {
+constexpr int kLightsOff = 0;
 constexpr int kAudioMode = 29;
 constexpr int kEffectListMode = 28;
 }  // namespace
@@ -34,6 +35,11 @@ PassAction LightPassScheduler::Step(uint32_t tick, int mode, int speed) {
             return PassAction::AudioFrame;
         }
         return PassAction::Idle;
+    }
+    // Lights off stays off: the user effect must not start playing in it.
+    if (mode == kLightsOff) {
+        passCounter_ = 0;
+        return PassAction::EffectFrame;
     }
     if (mode < 1 || mode >= kModeCount || mode == kEffectListMode) {
         passCounter_ = 0;

@@ -11,7 +11,7 @@ enum class PassAction {
     Idle,         // a tick was counted; the mode's period has not come round yet
     EffectFrame,  // run the mode's frame
     AudioFrame,   // mode 29
-    EffectList,   // mode 28 and numbers without an effect: the effect-list player
+    EffectList,   // mode 28 and numbers above the effects: the effect-list player
 };
 
 class LightPassScheduler {

@@ -3,7 +3,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -30,6 +32,12 @@ std::filesystem::path CreatedFolder(const std::filesystem::path& folder) {
     return folder;
 }
 
+bool HoldsProgramData(const std::filesystem::path& folder) {
+    std::error_code error;
+    return std::filesystem::is_directory(folder / "skin", error) ||
+           std::filesystem::is_directory(folder / "DefaultData", error);
+}
+
 bool IsPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
@@ -49,21 +57,44 @@ std::filesystem::path DataFolders::ProductDataFolder() {
 }
 
 std::filesystem::path DataFolders::DeviceDataFolder(std::string_view familyName) {
+    const std::filesystem::path folder = DeviceDataPath(familyName);
+    return folder.empty() ? folder : CreatedFolder(folder);
+}
+
+std::filesystem::path DataFolders::DeviceDataPath(std::string_view familyName) {
     if (!IsPlainName(familyName)) {
         return {};
     }
-    return CreatedFolder(ProductDataFolder() / familyName);
+    return UserDataHome() / kProductName / familyName;
+}
+
+std::string DataFolders::WriteProblem(const std::filesystem::path& folder) {
+    std::string probe = (folder / ".moskeral-write-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        return std::strerror(errno);
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
 }
 
 std::filesystem::path DataFolders::ProgramFolder() {
     std::error_code error;
     const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const auto folder = executable.parent_path();
-        if (std::filesystem::is_directory(folder / "skin", error) ||
-            std::filesystem::is_directory(folder / "DefaultData", error)) {
-            return folder;
-        }
+    if (error) {
+        return MOSKERAL_INSTALLED_DATA_DIR;
+    }
+    return ProgramFolderFor(executable.parent_path());
+}
+
+std::filesystem::path DataFolders::ProgramFolderFor(const std::filesystem::path& executableFolder) {
+    if (HoldsProgramData(executableFolder)) {
+        return executableFolder;
+    }
+    const auto installed = (executableFolder / MOSKERAL_RELATIVE_DATA_DIR).lexically_normal();
+    if (HoldsProgramData(installed) || !HoldsProgramData(MOSKERAL_INSTALLED_DATA_DIR)) {
+        return installed;
     }
     return MOSKERAL_INSTALLED_DATA_DIR;
 }

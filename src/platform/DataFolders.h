@@ -4,6 +4,7 @@
 // built afresh on every call; the per-user folders are created when first asked for.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 class DataFolders {
@@ -20,10 +21,22 @@ public:
     // ProductDataFolder()/familyName ("keyboard", "mouse", "MousePad", "HD"), created when
     // missing. Empty for a family name that is not a plain folder name.
     static std::filesystem::path DeviceDataFolder(std::string_view familyName);
+    // The same path, created by nobody: for those who only read.
+    static std::filesystem::path DeviceDataPath(std::string_view familyName);
 
-    // The executable's folder when it holds "skin" or "DefaultData", else the installed data
-    // folder.
+    // Why no file can be written in the folder (a reason such as "Read-only file system"),
+    // or empty when one can: tried with a file that is removed at once.
+    static std::string WriteProblem(const std::filesystem::path& folder);
+
+    // ProgramFolderFor() of the running executable's folder.
     static std::filesystem::path ProgramFolder();
+
+    // The folder holding "skin" and "DefaultData" for a program in `executableFolder`: that
+    // folder itself when it holds either (a build tree), else the installed data folder relative
+    // to it ("../share/dravun-moskeral"), so a copy installed under any prefix finds its own
+    // data. When neither holds data, the configured installed folder if it does, else the
+    // relative one, so a report names the folder that belongs to this program.
+    static std::filesystem::path ProgramFolderFor(const std::filesystem::path& executableFolder);
 
     // ProgramFolder()/"DefaultData"; never written.
     static std::filesystem::path DefaultDataFolder();

@@ -22,16 +22,14 @@ std::uint8_t FlagByte(const Json::Value& object, const char* key) {
 }
 
 // Copies the members the section lacks from the default section, and the key-list entries
-// beyond the end of its key list. True when anything was added.
-bool CompleteFromDefaults(Json::Value& section, const Json::Value& defaults) {
+// beyond the end of its key list.
+void CompleteFromDefaults(Json::Value& section, const Json::Value& defaults) {
     if (!defaults.isObject()) {
-        return false;
+        return;
     }
-    bool changed = false;
     for (const auto& name : defaults.getMemberNames()) {
         if (!section.isMember(name)) {
             section[name] = defaults[name];
-            changed = true;
         }
     }
     const Json::Value& defaultKeys = Member(defaults, "KeyList");
@@ -39,10 +37,8 @@ bool CompleteFromDefaults(Json::Value& section, const Json::Value& defaults) {
         Json::Value& keys = section["KeyList"];
         for (Json::ArrayIndex i = keys.size(); i < defaultKeys.size(); ++i) {
             keys.append(defaultKeys[i]);
-            changed = true;
         }
     }
-    return changed;
 }
 
 std::vector<KeyListEntry> ReadKeyList(const Json::Value& section) {
@@ -96,8 +92,15 @@ bool CBasicProfiledata::WriteSection(const Json::Value& section,
     if (!document) {
         return false;
     }
-    JsonAccess::ElementAt(JsonAccess::ArrayMember(*document, "Device"),
-                          static_cast<std::size_t>(sectionIndex_)) = section;
+    Json::Value& slot = JsonAccess::ElementAt(JsonAccess::ArrayMember(*document, "Device"),
+                                              static_cast<std::size_t>(sectionIndex_));
+    // A section of the wrong type is kept in a backup before it is replaced.
+    if (!slot.isNull() && !slot.isObject()) {
+        if (JsonFile::SetAside(path).empty()) {
+            return false;
+        }
+    }
+    slot = section;
     return WriteDocument(*document, path);
 }
 
@@ -161,29 +164,18 @@ const Json::Value& CBasicProfiledata::DefaultSection() {
 
 const Json::Value& CBasicProfiledata::LoadSection(const std::filesystem::path& path) {
     const auto index = static_cast<std::size_t>(sectionIndex_);
-    std::optional<Json::Value> document = ProfileFile::ReadForUpdate(path);
+    JsonReadResult read = JsonFile::ReadJsonFile(path);
     const Json::Value& defaults = DefaultSection();
-    const Json::Value& current =
-        document ? Element(Member(*document, "Device"), index) : Json::Value::nullSingleton();
-
-    bool changed = false;
-    if (current.isObject()) {
+    const bool usable =
+        read.status == JsonReadStatus::Ok && ProfileFile::IsUsableDocument(read.root);
+    if (usable && Element(Member(read.root, "Device"), index).isObject()) {
         // Taken out of the document rather than copied: profiles are large and loads frequent.
-        section_.swap((*document)["Device"][static_cast<Json::ArrayIndex>(index)]);
-        changed = CompleteFromDefaults(section_, defaults);
+        section_.swap(read.root["Device"][static_cast<Json::ArrayIndex>(index)]);
+        CompleteFromDefaults(section_, defaults);
     } else {
-        // A section of the wrong type is kept in a backup before the default replaces it.
-        if (!current.isNull() && JsonFile::SetAside(path).empty()) {
-            document.reset();
-        }
         section_ = defaults;
-        changed = defaults.isObject();
     }
     sectionLoaded_ = section_.isObject();
-    if (changed && document) {
-        JsonAccess::ElementAt(JsonAccess::ArrayMember(*document, "Device"), index) = section_;
-        WriteDocument(*document, path);
-    }
     return section_;
 }
 

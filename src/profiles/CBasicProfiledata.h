@@ -33,10 +33,10 @@ public:
     const std::filesystem::path& GetLightLibraryPath() const { return lightLibraryPath_; }
     void SetSectionIndex(int index);
 
-    // Loads "Device"[section index] of the file. A missing or unusable section is rebuilt from
-    // the default profile and written back; members and key-list entries the file lacks are
-    // completed from the default profile the same way. Content that cannot be kept in the
-    // rewritten file is first set aside as a backup.
+    // Loads "Device"[section index] of the file. A missing or unusable section is taken from
+    // the default profile; members and key-list entries the file lacks are completed from it.
+    // Loading never writes: the file changes on the next Save, which first sets aside as a
+    // backup any content it cannot keep.
     const Json::Value& LoadSection(const std::filesystem::path& path);
     // Loads a file chosen for import without ever writing it.
     const Json::Value& LoadImportSection(const std::filesystem::path& path);

@@ -22,21 +22,18 @@ std::vector<DpiStage> CMouseProfiledata::GetDpiStages() {
     if (stages.isObject()) {
         activeStage_ = static_cast<int>(Integer(Member(stages, "StageActive")));
     }
+    // Only this profile's stages: those of an earlier profile would be written into this one.
+    dpiStages_.clear();
     const Json::Value& list = Member(stages, "StageDPIs");
     if (!list.isArray()) {
         return dpiStages_;
     }
-    for (Json::ArrayIndex j = 0; j < list.size(); ++j) {
-        const Json::Value& stage = list[j];
-        const DpiStage read{Byte(stage, "StageActive"), Byte(stage, "StageXY"),
-                            Word(stage, "StageDPIX"),   Word(stage, "StageDPIY"),
-                            Byte(stage, "StageColorR"), Byte(stage, "StageColorG"),
-                            Byte(stage, "StageColorB")};
-        if (j < dpiStages_.size()) {
-            dpiStages_[j] = read;
-        } else {
-            dpiStages_.push_back(read);
-        }
+    dpiStages_.reserve(list.size());
+    for (const Json::Value& stage : list) {
+        dpiStages_.push_back({Byte(stage, "StageActive"), Byte(stage, "StageXY"),
+                              Word(stage, "StageDPIX"), Word(stage, "StageDPIY"),
+                              Byte(stage, "StageColorR"), Byte(stage, "StageColorG"),
+                              Byte(stage, "StageColorB")});
     }
     return dpiStages_;
 }

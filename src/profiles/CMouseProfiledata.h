@@ -8,8 +8,7 @@
 
 class CMouseProfiledata : public CBasicProfiledata {
 public:
-    // Merges the file's stages into the cached list: stages beyond the file's count stay as
-    // an earlier profile left them.
+    // The section's stages, none when it has none.
     std::vector<DpiStage> GetDpiStages();
     void SetDpiStages(const std::vector<DpiStage>& stages);
 

@@ -102,7 +102,9 @@ public:
     virtual void SelectEditedKey(int key) { editedKey = key; }
     virtual void SelectEditedKeySecond(int key) { editedKeySecond = key; }
     virtual void FeedAudioSpectrum(std::span<const uint8_t> /*spectrum*/) {}
-    virtual void FeedAudioLevels(std::span<const uint8_t> /*levels*/) {}
+    // The audio companion's six 32-bit values; the keyboard's host colour (mode 30) is the first
+    // three.
+    virtual void FeedAudioLevels(std::span<const int32_t> /*levels*/) {}
 
     // The threads that read the consumer-control interface of one path (kLinkWired or
     // kLinkReceiver) once discovery has opened it in `notifyChannel`; the families that report

@@ -1,7 +1,9 @@
 #include "sim/SimulatedProducts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "hid/VirtualHidBus.h"
@@ -85,6 +87,38 @@ std::vector<SimPath> PathsOf(const std::string& name) {
     return {};
 }
 
+struct ParsedRequest {
+    std::vector<SimPath> paths;
+    std::vector<Option> options;
+    std::string statePath;
+};
+
+std::optional<ParsedRequest> ParseRequest(const std::string& request) {
+    const size_t colon = request.find(':');
+    ParsedRequest parsed;
+    parsed.statePath = colon == std::string::npos ? "" : request.substr(colon + 1);
+    if (colon != std::string::npos && parsed.statePath.empty()) {
+        return std::nullopt;
+    }
+    const std::string_view head = std::string_view(request).substr(0, colon);
+    const size_t comma = head.find(',');
+    parsed.paths = PathsOf(std::string(head.substr(0, comma)));
+    if (parsed.paths.empty()) {
+        return std::nullopt;
+    }
+    for (size_t at = comma; at != std::string_view::npos;) {
+        const size_t next = head.find(',', at + 1);
+        Option option;
+        if (!ParseOption(head.substr(at + 1, next == std::string_view::npos ? next : next - at - 1),
+                         option)) {
+            return std::nullopt;
+        }
+        parsed.options.push_back(std::move(option));
+        at = next;
+    }
+    return parsed;
+}
+
 }  // namespace
 
 SimulatedProducts& SimulatedProducts::Instance() {
@@ -106,29 +140,35 @@ std::vector<std::string> SimulatedProducts::Names() {
     return {"keyboard-wired", "keyboard-receiver", "keyboard-both"};
 }
 
-bool SimulatedProducts::Plug(const std::string& request) {
-    const size_t colon = request.find(':');
-    const std::string statePath = colon == std::string::npos ? "" : request.substr(colon + 1);
-    if (colon != std::string::npos && statePath.empty()) {
-        return false;
-    }
-    const std::string_view head = std::string_view(request).substr(0, colon);
-    const size_t comma = head.find(',');
-    const std::vector<SimPath> paths = PathsOf(std::string(head.substr(0, comma)));
-    if (paths.empty()) {
-        return false;
-    }
-    std::vector<Option> options;
-    for (size_t at = comma; at != std::string_view::npos;) {
-        const size_t next = head.find(',', at + 1);
-        Option option;
-        if (!ParseOption(head.substr(at + 1, next == std::string_view::npos ? next : next - at - 1),
-                         option)) {
+bool SimulatedProducts::IsValidRequest(const std::string& request) {
+    return ParseRequest(request).has_value();
+}
+
+bool SimulatedProducts::CanPlugTogether(const std::vector<std::string>& requests) {
+    std::vector<SimPath> taken;
+    for (const std::string& request : requests) {
+        const std::optional<ParsedRequest> parsed = ParseRequest(request);
+        if (!parsed) {
             return false;
         }
-        options.push_back(std::move(option));
-        at = next;
+        for (SimPath path : parsed->paths) {
+            if (std::find(taken.begin(), taken.end(), path) != taken.end()) {
+                return false;
+            }
+            taken.push_back(path);
+        }
     }
+    return true;
+}
+
+bool SimulatedProducts::Plug(const std::string& request) {
+    std::optional<ParsedRequest> parsed = ParseRequest(request);
+    if (!parsed) {
+        return false;
+    }
+    const std::vector<SimPath>& paths = parsed->paths;
+    const std::vector<Option>& options = parsed->options;
+    const std::string& statePath = parsed->statePath;
     std::lock_guard lock(mutex);
     if (!keyboard) {
         keyboard = std::make_unique<SimKeyboardProduct>(statePath);

@@ -35,3 +35,16 @@ std::array<uint8_t, SyntheticSpectrum::kLevelCount * 4> SyntheticSpectrum::Recor
     }
     return record;
 }
+
+std::array<int32_t, SyntheticSpectrum::kHostLevelCount> SyntheticSpectrum::HostLevelsAt(
+    uint32_t elapsedMs) {
+    // Each channel rises and falls once per sweep, a third of a sweep after the one before.
+    constexpr uint32_t kHalf = kSweepPeriodMs / 2;
+    std::array<int32_t, kHostLevelCount> values{};
+    for (uint32_t channel = 0; channel < 3; ++channel) {
+        const uint32_t at = (elapsedMs + channel * kSweepPeriodMs / 3) % kSweepPeriodMs;
+        const uint32_t ramp = at < kHalf ? at : kSweepPeriodMs - at;
+        values[channel] = static_cast<int32_t>(ramp * 255 / kHalf);
+    }
+    return values;
+}

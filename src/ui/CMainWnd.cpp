@@ -1,5 +1,6 @@
 #include "ui/CMainWnd.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFileDialog>
@@ -208,6 +209,26 @@ void CMainWnd::OnWindowInit() {
         if (!m_exiting) {
             RelayoutForDpi();
             update();
+        }
+    });
+    WarnIfDataFolderCannotBeWritten();
+}
+
+void CMainWnd::WarnIfDataFolderCannotBeWritten() {
+    // Every change is saved into this folder; without a word the user would lose them all.
+    const std::filesystem::path folder = DataFolders::ProductDataFolder();
+    const std::string problem = DataFolders::WriteProblem(folder);
+    if (problem.empty()) {
+        return;
+    }
+    DebugLog::Write("the data folder " + folder.string() + " cannot be written: " + problem);
+    const QString text =
+        dui::CResourceManager::GetInstance()
+            .GetText(QStringLiteral("data_folder_read_only"))
+            .arg(QString::fromStdString(folder.string()), QString::fromStdString(problem));
+    QTimer::singleShot(0, this, [this, text] {
+        if (!m_exiting) {
+            ShowMessage(this, {}, text, m_dpi, false, kMessageNotice);
         }
     });
 }
@@ -465,7 +486,13 @@ void CMainWnd::BringToFront() {
 
 void CMainWnd::FlashTopmost() {
     SetTopmost(true);
-    QTimer::singleShot(kTopmostFlashMs, this, [this] { SetTopmost(false); });
+    QTimer::singleShot(kTopmostFlashMs, this, [this] {
+        SetTopmost(false);
+        // A message still waiting for its answer stays in front of the window.
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->raise();
+        }
+    });
 }
 
 void CMainWnd::HideToTray() {

@@ -126,6 +126,8 @@ private:
     void HideToTray();
     void PausePowerQueries(bool paused);
     void LoadLanguageChoice();
+    // Tells the user once, at start, when the data folder cannot be written.
+    void WarnIfDataFolderCannotBeWritten();
     void FlashTopmost();
     void SetHover(int hover);
     void RunGrabThread(std::stop_token stop);

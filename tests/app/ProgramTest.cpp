@@ -102,10 +102,34 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoAndEnds) {
     EXPECT_TRUE(process->readAllStandardError().contains("no display"));
 }
 
-TEST_F(ProgramTest, AnUnknownSimulatedProductIsAUsageError) {
-    QProcess* process = Start({QStringLiteral("--simulate"), QStringLiteral("toaster")});
-    ASSERT_TRUE(process->waitForFinished(10000));
-    EXPECT_EQ(process->exitCode(), 2);
+TEST_F(ProgramTest, BadArgumentsAreAUsageErrorAlsoWhileAnInstanceRuns) {
+    const QStringList badStarts[] = {
+        {QStringLiteral("--simulate"), QStringLiteral("toaster")},
+        {QStringLiteral("--simulate"), QStringLiteral("keyboard-wired,sparkle=1")},
+        {QStringLiteral("--frobnicate")},
+        {QStringLiteral("--simulate"), QStringLiteral("keyboard-wired"),
+         QStringLiteral("--simulate"), QStringLiteral("keyboard-both")},
+    };
+    auto expectUsageError = [&](const char* when) {
+        for (const QStringList& arguments : badStarts) {
+            QProcess* process = Start(arguments);
+            ASSERT_TRUE(process->waitForFinished(10000));
+            EXPECT_EQ(process->exitCode(), 2) << when << ": " << arguments.join(' ').toStdString();
+            EXPECT_TRUE(process->readAllStandardError().contains("usage:")) << when;
+        }
+    };
+    expectUsageError("alone");
+
+    QProcess* first = Start({QStringLiteral("--debug")});
+    QByteArray firstLog;
+    ASSERT_TRUE(WaitForError(*first, firstLog, "windowinit"));
+    const QString socket = SingleInstance(QStringLiteral("DRAVUN MOSKERAL Device")).SocketPath();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(socket); }, 5000));
+    expectUsageError("beside a running instance");
+    // None of them reached the running instance.
+    first->waitForReadyRead(200);
+    firstLog += first->readAllStandardError();
+    EXPECT_FALSE(firstLog.contains("ProductMessage 0 1"));
 }
 
 TEST_F(ProgramTest, ASimulatedKeyboardIsFoundAndItsItemSelected) {

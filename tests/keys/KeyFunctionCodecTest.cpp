@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "keys/KeyTables.h"
 
 namespace {
@@ -43,7 +47,7 @@ TEST(EncodeFunction, RepeatMovesPackTimingAndDirection) {
     auto wheel = InCategory(KeyCategory::kVerticalRepeat);
     wheel.wheelDirectionItem = 1;
     wheel.wheelCount = "3";
-    wheel.wheelDelay = "18";  // only the low four bits count
+    wheel.wheelDelay = "2";
     wheel.wheelSpeed = "5";
     const KeyFunction down = EncodeFunction(wheel, kPrevious, 0);
     EXPECT_EQ(down, (KeyFunction{0x12, 0x25, 0xFD}));
@@ -57,9 +61,6 @@ TEST(EncodeFunction, RepeatMovesPackTimingAndDirection) {
     EXPECT_EQ(shown.wheelSpeed, "5");
 
     auto swing = InCategory(KeyCategory::kHorizontalRepeat);
-    swing.swingDirectionItem = 0;
-    swing.swingCount = "200";
-    EXPECT_EQ(EncodeFunction(swing, kPrevious, 0), (KeyFunction{0x11, 0, 200 & 0x7F}));
     swing.swingDirectionItem = 1;
     swing.swingCount = "5";
     const KeyFunction right = EncodeFunction(swing, kPrevious, 0);
@@ -105,11 +106,76 @@ TEST(EncodeFunction, NothingSelectedKeepsThePreviousFunction) {
     EXPECT_EQ(EncodeFunction(KeyAssignmentFields{}, kPrevious, 0), kPrevious);
 }
 
+// A value beyond a field's range is taken as the nearest one the field holds, and the panel
+// shows that value again: nothing wraps into an unrelated number.
+TEST(EncodeFunction, FieldsOutOfRangeAreClampedAndShownBackAsSent) {
+    using Edit = std::string KeyAssignmentFields::*;
+    struct Case {
+        KeyCategory category;
+        int direction;  // item of the category's direction combo; -1 for none
+        std::vector<std::pair<Edit, std::string>> typed;
+        KeyFunction sent;
+        std::vector<std::pair<Edit, std::string>> shown;
+    };
+    using F = KeyAssignmentFields;
+    const Case cases[] = {
+        {KeyCategory::kFire,
+         -1,
+         {{&F::fireInterval, "300"}, {&F::fireCount, "-5"}},
+         {0x14, 255, 0},
+         {{&F::fireInterval, "255"}, {&F::fireCount, "0"}}},
+        {KeyCategory::kHorizontalRepeat,
+         0,
+         {{&F::swingCount, "200"}, {&F::swingDelay, "18"}, {&F::swingSpeed, "-1"}},
+         {0x11, 0xF0, 127},
+         {{&F::swingCount, "127"}, {&F::swingDelay, "15"}, {&F::swingSpeed, "0"}}},
+        {KeyCategory::kHorizontalRepeat,
+         1,
+         {{&F::swingCount, "200"}},
+         {0x11, 0, 0xFF},
+         {{&F::swingCount, "127"}}},
+        {KeyCategory::kVerticalRepeat,
+         1,
+         {{&F::wheelCount, "0"}},
+         {0x12, 0, 0xFF},
+         {{&F::wheelCount, "1"}}},
+        {KeyCategory::kVerticalRepeat,
+         1,
+         {{&F::wheelCount, "500"}},
+         {0x12, 0, 0x81},
+         {{&F::wheelCount, "127"}}},
+        {KeyCategory::kVerticalRepeat,
+         0,
+         {{&F::wheelCount, "-3"}, {&F::wheelSpeed, "99"}},
+         {0x12, 0x0F, 0},
+         {{&F::wheelCount, "0"}, {&F::wheelSpeed, "15"}}},
+    };
+    for (const Case& c : cases) {
+        auto fields = InCategory(c.category);
+        fields.swingDirectionItem = fields.wheelDirectionItem = c.direction;
+        for (const auto& [edit, text] : c.typed) {
+            fields.*edit = text;
+        }
+        const KeyFunction sent = EncodeFunction(fields, kPrevious, 0);
+        EXPECT_EQ(sent, c.sent) << c.typed.front().second;
+        KeyAssignmentFields shown;
+        DecodeFunction(sent, 0, shown);
+        for (const auto& [edit, text] : c.shown) {
+            EXPECT_EQ(shown.*edit, text) << c.typed.front().second;
+        }
+    }
+    auto macro = InCategory(KeyCategory::kMacro);
+    macro.macroItem = 0;
+    macro.macroPlayModeItem = kMacroRepeatItem;
+    macro.macroRepeat = "1000";
+    EXPECT_EQ(EncodeFunction(macro, kPrevious, 1), (KeyFunction{0x71, 0, 255}));
+}
+
 TEST(EncodeFunction, FireAndGunTakeTheirFields) {
     auto fire = InCategory(KeyCategory::kFire);
-    fire.fireInterval = "300";
+    fire.fireInterval = "120";
     fire.fireCount = "2";
-    EXPECT_EQ(EncodeFunction(fire, kPrevious, 0), (KeyFunction{0x14, 300 & 0xFF, 2}));
+    EXPECT_EQ(EncodeFunction(fire, kPrevious, 0), (KeyFunction{0x14, 120, 2}));
     auto gun = InCategory(KeyCategory::kGun);
     gun.gunItem = 3;
     EXPECT_EQ(EncodeFunction(gun, kPrevious, 0), (KeyFunction{0x72, 3, 0}));

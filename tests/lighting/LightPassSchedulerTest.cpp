@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "lighting/TickSource.h"
 
 namespace {
@@ -65,13 +67,19 @@ INSTANTIATE_TEST_SUITE_P(Periods, SchedulerPeriodTest,
                                            PeriodCase{1, 200, 1},  // speed bounded to level 4
                                            PeriodCase{29, 0, 2}, PeriodCase{29, 4, 2}));
 
-TEST(LightPassSchedulerTest, EffectListRunsOnEveryCountedPass) {
+// The effect list plays in mode 28 and numbers beyond the effects; lights off (0) draws its
+// black frame on every pass instead.
+TEST(LightPassSchedulerTest, EffectListAndLightsOffRunOnEveryCountedPass) {
     LightPassScheduler scheduler;
     scheduler.Begin(0);
-    for (const int mode : {28, 0, 31, 255, -1}) {
+    for (const auto& [mode, action] : {std::pair{28, PassAction::EffectList},
+                                       {31, PassAction::EffectList},
+                                       {255, PassAction::EffectList},
+                                       {-1, PassAction::EffectList},
+                                       {0, PassAction::EffectFrame}}) {
         EXPECT_EQ(scheduler.Step(1, mode, 0), PassAction::None);
         scheduler.Begin(0);
-        EXPECT_EQ(scheduler.Step(16, mode, 0), PassAction::EffectList) << mode;
+        EXPECT_EQ(scheduler.Step(16, mode, 0), action) << mode;
         scheduler.Begin(0);
     }
 }

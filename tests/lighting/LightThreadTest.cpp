@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "lighting/KeyboardLighting.h"
+#include "lighting/LightingModes.h"
 
 namespace {
 
@@ -151,6 +152,27 @@ TEST(KeyboardLightingTest, PassesFollowTheFakeClock) {
     const KeyboardFrame frame = lighting.CopyFrame();
     EXPECT_EQ(frame[0], (LightValue{7, 0, 0, 255}));  // the record overrides the player
     EXPECT_EQ(frame[1], LightValue{});                // an empty effect list is black
+}
+
+// Lights off stays black with a user effect loaded; mode 28 plays it.
+TEST(KeyboardLightingTest, ModeZeroIsOffAndOnlyModeTwentyEightPlaysTheUserEffect) {
+    FakeTickSource ticks;
+    KeyboardLighting lighting(ticks);
+    lighting.SetEffectSteps({LightEffectStep{
+        .type = 1, .brightness = 4, .speed = 4, .red = 0x30, .green = 0x60, .timeMs = 100000}});
+    lighting.SetLightValue(5, {9, 9, 9, 9});
+    lighting.BeginPasses();
+    lighting.ApplyLighting({.mode = KeyboardMode::kLightsOff, .brightness = 4});
+    for (int pass = 0; pass < 4; ++pass) {
+        ticks.AdvanceTicks(1);
+        EXPECT_EQ(lighting.RunPass(), PassAction::EffectFrame);
+    }
+    EXPECT_EQ(lighting.CopyFrame(), KeyboardFrame{});
+
+    lighting.ApplyLighting({.mode = KeyboardMode::kEffectList, .brightness = 4});
+    ticks.AdvanceTicks(1);
+    EXPECT_EQ(lighting.RunPass(), PassAction::EffectList);
+    EXPECT_EQ(lighting.CopyFrame()[5], (LightValue{0x30, 0x60, 0, 255}));
 }
 
 }  // namespace

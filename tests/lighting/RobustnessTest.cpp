@@ -14,7 +14,7 @@ namespace {
 
 // The effects that go over all 170 light positions; the others compute key positions only.
 bool WritesEveryPosition(int mode) {
-    for (const int everyPosition : {4, 17, 20, 23, 24, 26, 27, 30}) {
+    for (const int everyPosition : {0, 4, 17, 20, 23, 24, 26, 27, 30}) {
         if (mode == everyPosition) {
             return true;
         }

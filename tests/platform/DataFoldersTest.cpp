@@ -63,6 +63,20 @@ TEST_F(DataFoldersTest, DefaultProfileIsTheFamilyFileInDefaultData) {
               DataFolders::ProgramFolder() / "DefaultData" / "HD.Json");
 }
 
+// A build tree keeps its data beside the program; an installed copy under any prefix finds it in
+// that prefix's share folder, whatever prefix was configured.
+TEST(ProgramFolderTest, DataBesideTheProgramElseInTheSharedFolderOfItsPrefix) {
+    TempFolder prefix;
+    const auto bin = prefix / "bin";
+    const auto shared = prefix.path() / "share" / "dravun-moskeral";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(shared / "skin");
+    EXPECT_EQ(DataFolders::ProgramFolderFor(bin), shared);
+
+    std::filesystem::create_directories(bin / "DefaultData");
+    EXPECT_EQ(DataFolders::ProgramFolderFor(bin), bin);
+}
+
 TEST(SettingsStoreTest, MissingValuesReadAsDefaultsAndWritesKeepOtherMembers) {
     TempFolder folder;
     const SettingsStore store(folder / "settings.json");

@@ -80,24 +80,35 @@ TEST_F(ProfileDocumentTest, UnknownMembersAndOtherSectionsSurviveAChange) {
     EXPECT_EQ(saved["profilename"].asString(), "Gaming");
 }
 
-TEST_F(ProfileDocumentTest, MissingProfileIsBuiltFromTheDefaultSection) {
+TEST_F(ProfileDocumentTest, MissingProfileIsBuiltFromTheDefaultSectionOnSave) {
     CKeyboardProfiledata document;
     document.SetDefaultProfilePath(kFixtures / "keyboard_default.Json");
     const auto path = folder / "new.Json";
+    document.SetProfilePath(path);
     document.LoadSection(path);
-    EXPECT_EQ(ReadBytes(path), ReadBytes(kFixtures / "keyboard_default.Json"));
     EXPECT_EQ(document.GetLightInfo().SelectItem, 3);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_TRUE(document.Save());
+    EXPECT_EQ(ReadBytes(path), ReadBytes(kFixtures / "keyboard_default.Json"));
 }
 
-TEST_F(ProfileDocumentTest, MissingMembersAndKeysAreCompletedFromTheDefaultAndWritten) {
+// Reading a profile never rewrites it: what the default profile completes lives in memory until
+// the next save.
+TEST_F(ProfileDocumentTest, MissingMembersAndKeysAreCompletedInMemoryAndWrittenOnSave) {
     Json::Value profile = Parsed(kFixtures / "keyboard_profile.Json");
     profile["Device"][0].removeMember("LightInfo");
     profile["Device"][0]["KeyList"].resize(2);
     JsonFile::WriteJson(folder / "profile.Json", profile);
+    const std::string before = ReadBytes(folder / "profile.Json");
 
     CKeyboardProfiledata document;
     document.SetDefaultProfilePath(kFixtures / "keyboard_default.Json");
+    document.SetProfilePath(folder / "profile.Json");
     document.LoadSection(folder / "profile.Json");
+    EXPECT_EQ(document.GetKeyList().size(), 4u);
+    EXPECT_EQ(document.GetLightInfo().SelectItem, 3);
+    EXPECT_EQ(ReadBytes(folder / "profile.Json"), before);
+    ASSERT_TRUE(document.Save());
 
     const Json::Value defaults = Parsed(kFixtures / "keyboard_default.Json")["Device"][0];
     const Json::Value saved = Parsed(folder / "profile.Json")["Device"][0];
@@ -108,7 +119,7 @@ TEST_F(ProfileDocumentTest, MissingMembersAndKeysAreCompletedFromTheDefaultAndWr
     EXPECT_EQ(saved["FutureSetting"]["Level"].asInt(), 3);
 }
 
-TEST_F(ProfileDocumentTest, UnusableProfileIsSetAsideBeforeDefaultsReplaceIt) {
+TEST_F(ProfileDocumentTest, UnusableProfileIsSetAsideBeforeASaveReplacesIt) {
     const std::string cases[] = {
         "{\"Device\": [ {\"LightInfo\": ",    // typing stopped half-way
         "[1, 2, 3]",                          // not an object
@@ -121,9 +132,13 @@ TEST_F(ProfileDocumentTest, UnusableProfileIsSetAsideBeforeDefaultsReplaceIt) {
         WriteBytes(path, content);
         CKeyboardProfiledata document;
         document.SetDefaultProfilePath(kFixtures / "keyboard_default.Json");
+        document.SetProfilePath(path);
         document.LoadSection(path);
 
         EXPECT_EQ(document.GetLightInfo().SelectItem, 3) << content;
+        EXPECT_EQ(FolderSnapshot(local.path()).size(), 1u) << content;
+        EXPECT_EQ(ReadBytes(path), content) << content;
+        ASSERT_TRUE(document.Save()) << content;
         const auto files = FolderSnapshot(local.path());
         ASSERT_EQ(files.size(), 2u) << content;
         int backups = 0;
@@ -231,7 +246,7 @@ TEST_F(ProfileDocumentTest, KeyboardCustomColoursAreRepairedGroupByGroup) {
     EXPECT_EQ(groups.size(), 4u);
 }
 
-TEST_F(ProfileDocumentTest, MouseStagesMergeTruncateAndFirstSelectedCorrectionCounts) {
+TEST_F(ProfileDocumentTest, MouseStagesAreTheProfilesOwnTruncatedAndFirstSelectedCorrectionCounts) {
     CMouseProfiledata document;
     const auto path = UseProfile(document, "mouse_profile.Json", "mouse_profile.Json");
     document.LoadSection(path);
@@ -246,10 +261,11 @@ TEST_F(ProfileDocumentTest, MouseStagesMergeTruncateAndFirstSelectedCorrectionCo
     fewer["Device"][0]["DPIStages"]["StageActive"] = 1;
     JsonFile::WriteJson(folder / "fewer.Json", fewer);
     document.LoadSection(folder / "fewer.Json");
-    const auto merged = document.GetDpiStages();
-    ASSERT_EQ(merged.size(), 6u);
-    EXPECT_EQ(merged[0].dpiX, 4464);
-    EXPECT_EQ(merged[5], six[5]);
+    // The earlier profile's last two stages are not carried into this one.
+    const auto four = document.GetDpiStages();
+    ASSERT_EQ(four.size(), 4u);
+    EXPECT_EQ(four[0].dpiX, 4464);
+    EXPECT_EQ(four[3], six[3]);
     EXPECT_EQ(document.GetActiveStage(), 1);
 
     const auto presets = document.GetCorrectInfo();

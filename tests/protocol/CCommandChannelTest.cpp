@@ -302,36 +302,56 @@ TEST_F(ChannelTest, ClosedChannelSendsNothingAndEveryOperationGivesZero) {
     EXPECT_TRUE(backend.Written().empty());
 }
 
-TEST_F(ChannelTest, OneMismatchingAnswerIsSkipped) {
-    Open(kLinkWired);
-    backend.SetResponder([](const Packet& r) { return std::vector{WithCode(0x12), r}; });
-    EXPECT_EQ(channel.BeginTransfer(), 1);
-    EXPECT_EQ(backend.Reads(), 2);
-}
-
-TEST_F(ChannelTest, TwoMismatchingAnswersEndTheExchangeWithoutSuccess) {
-    Open(kLinkWired);
-    backend.SetResponder([](const Packet& r) {
-        return std::vector{WithCode(0x12), WithCode(0x0B), r};
-    });
-    std::vector<uint8_t> out(6);
-    EXPECT_EQ(channel.ReadShort(out, 0), kCommandNoAnswer);
-    EXPECT_EQ(backend.Reads(), 2);
-    EXPECT_EQ(backend.Pending(), 1u);  // the real answer was not read
-}
-
-TEST_F(ChannelTest, NotLinkedAnswerEndsAReceiverExchangeAtOnce) {
-    Open(kLinkReceiver);
-    backend.SetResponder([](const Packet& r) { return std::vector{WithCode(0xAA), r}; });
-    EXPECT_EQ(channel.BeginTransfer(), kCommandNotLinked);
-    EXPECT_EQ(backend.Reads(), 1);
-}
-
-TEST_F(ChannelTest, NotLinkedAnswerOnTheCableIsOnlyAMismatch) {
-    Open(kLinkWired);
-    backend.SetResponder([](const Packet& r) { return std::vector{WithCode(0xAA), r}; });
-    EXPECT_EQ(channel.BeginTransfer(), 1);
-    EXPECT_EQ(backend.Reads(), 2);
+// Answers that do not belong to the request: one is skipped, a second ends the exchange, and a
+// not-linked answer ends it at once through the receiver only.
+TEST_F(ChannelTest, AnswersAreMatchedToTheirRequest) {
+    struct Case {
+        const char* what;
+        int link;
+        std::vector<uint8_t> strayCodes;  // answers ahead of the real one
+        bool strayQueuedEarlier;          // already waiting before the request was sent
+        int result;
+        int reads;
+        size_t unread;
+    };
+    const Case cases[] = {
+        {"one stray answer", kLinkWired, {0x12}, false, kCommandSuccess, 2, 0},
+        {"late answer of an earlier request",
+         kLinkWired,
+         {kCmdWriteConfig},
+         true,
+         kCommandSuccess,
+         2,
+         0},
+        {"two stray answers", kLinkWired, {0x12, 0x0B}, false, kCommandNoAnswer, 2, 1},
+        {"not linked through the receiver", kLinkReceiver, {0xAA}, false, kCommandNotLinked, 1, 1},
+        {"not linked on the cable", kLinkWired, {0xAA}, false, kCommandSuccess, 2, 0},
+    };
+    for (const Case& c : cases) {
+        ScriptedHidBackend local;
+        CCommandChannel ch(local);
+        ASSERT_TRUE(ch.OpenPath(c.link == kLinkReceiver ? ScriptedHidBackend::kReceiverPath
+                                                        : ScriptedHidBackend::kWiredPath,
+                                c.link));
+        std::vector<Packet> stray;
+        for (const uint8_t code : c.strayCodes) {
+            stray.push_back(WithCode(code));
+        }
+        if (c.strayQueuedEarlier) {
+            for (const Packet& answer : stray) {
+                local.Inject(answer);
+            }
+            stray.clear();
+        }
+        local.SetResponder([stray](const Packet& r) {
+            std::vector<Packet> answers = stray;
+            answers.push_back(r);
+            return answers;
+        });
+        EXPECT_EQ(ch.BeginTransfer(), c.result) << c.what;
+        EXPECT_EQ(local.Reads(), c.reads) << c.what;
+        EXPECT_EQ(local.Pending(), c.unread) << c.what;
+    }
 }
 
 TEST_F(ChannelTest, StatusBytesBecomeErrorsAndStopTheRemainingChunks) {
@@ -365,13 +385,6 @@ TEST_F(ChannelTest, MissingAnswerTimesOutWithZeroAndTheChannelStaysUsable) {
     EXPECT_EQ(backend.Written().size(), 1u);
     backend.SetResponder(ScriptedHidBackend::Echo);
     EXPECT_EQ(channel.BeginTransfer(), 1);
-}
-
-TEST_F(ChannelTest, LateAnswerOfAnEarlierRequestIsSkipped) {
-    Open(kLinkWired);
-    backend.Inject(WithCode(kCmdWriteConfig));
-    EXPECT_EQ(channel.BeginTransfer(), 1);
-    EXPECT_EQ(backend.Pending(), 0u);
 }
 
 TEST_F(ChannelTest, QueryLinkAsksOnlyTheReceiver) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "lighting/KeyboardLightEngine.h"
@@ -21,6 +22,27 @@ TEST(SyntheticSpectrumTest, RecordCarriesTheLevelsLittleEndianWithinTheCompanion
             EXPECT_EQ(decoded, levels[i]) << "bin " << i << " at " << ms << " ms";
         }
     }
+}
+
+// The host colour mode gets a colour that runs through each channel's whole range.
+TEST(SyntheticSpectrumTest, HostLevelsWalkEachChannelThroughItsRange) {
+    std::array<int32_t, 3> lowest{255, 255, 255};
+    std::array<int32_t, 3> highest{};
+    for (uint32_t ms = 0; ms < SyntheticSpectrum::kSweepPeriodMs; ms += 20) {
+        const auto values = SyntheticSpectrum::HostLevelsAt(ms);
+        for (size_t channel = 0; channel < 3; ++channel) {
+            EXPECT_GE(values[channel], 0);
+            EXPECT_LE(values[channel], 255);
+            lowest[channel] = std::min(lowest[channel], values[channel]);
+            highest[channel] = std::max(highest[channel], values[channel]);
+        }
+        EXPECT_EQ(values[3] | values[4] | values[5], 0);
+    }
+    for (size_t channel = 0; channel < 3; ++channel) {
+        EXPECT_LE(lowest[channel], 5) << channel;
+        EXPECT_GE(highest[channel], 250) << channel;
+    }
+    EXPECT_NE(SyntheticSpectrum::HostLevelsAt(0), SyntheticSpectrum::HostLevelsAt(500));
 }
 
 TEST(SyntheticSpectrumTest, TheLoudestBinSweepsAcrossTheSpectrum) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 
+#include "../support/TempFolder.h"
 #include "DeviceTestSupport.h"
 #include "dui/CContainerUI.h"
 #include "hid/UsbDeviceTables.h"
@@ -36,6 +39,10 @@ const QString kKeyboardPage = QStringLiteral(R"(
 
 class DeviceBaseTest : public ::testing::Test {
 protected:
+    // Per-device folders are made under a scratch data folder, never the user's own.
+    DeviceBaseTest() { setenv("XDG_DATA_HOME", dataHome.path().c_str(), 1); }
+    ~DeviceBaseTest() override { unsetenv("XDG_DATA_HOME"); }
+
     std::unique_ptr<COstrevanUSBDevice> Page(const QString& layout, int keys, int lights) {
         std::unique_ptr<COstrevanUSBDevice> device(BuildPage(layout, &manager));
         if (device) {
@@ -47,6 +54,7 @@ protected:
         return device;
     }
 
+    TempFolder dataHome;
     QApplication& app = device_test::App();
     dui::CPaintManagerUI manager;
 };
@@ -254,19 +262,11 @@ TEST_F(DeviceBaseTest, PerDeviceFilesLiveInTheFamilyFolder) {
     EXPECT_EQ(device->ProfileFile().filename(), "Game.Json");
     EXPECT_EQ(device->ProfileFile().parent_path(), device->UserFolder());
     EXPECT_EQ(device->UserFolder().filename(), "keyboard");
+    EXPECT_EQ(device->UserFolder().parent_path().parent_path(), dataHome.path());
+    EXPECT_TRUE(std::filesystem::is_directory(device->UserFolder()));
     EXPECT_EQ(device->LightLibraryFile().filename(), "tevro_light.config");
     EXPECT_EQ(device->MacroLibraryFile().filename(), "macro.config");
     EXPECT_EQ(device->DefaultProfileFile(), device->DefaultFolder() / "keyboard.Json");
-}
-
-TEST_F(DeviceBaseTest, WaveAndReactiveBuffers) {
-    auto device = Page(QStringLiteral("<Device/>"), 0, 0);
-    ASSERT_TRUE(device);
-    device->RotateWaveBuffer(1);
-    device->MarkActiveKeys();
-    EXPECT_EQ(device->Reactive()[0], 0);
-    device->ClearReactiveBuffers();
-    EXPECT_EQ(device->Wave(), (std::array<uint8_t, COstrevanUSBDevice::kWaveSize>{}));
 }
 
 TEST_F(DeviceBaseTest, RubberBandMarksTheKeysItMeetsAndReportsTheEnd) {

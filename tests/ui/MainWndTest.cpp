@@ -6,6 +6,9 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
+
+#include <QTimer>
 
 #include "UiTestSupport.h"
 #include "dui/CMenuWnd.h"
@@ -13,6 +16,7 @@
 #include "protocol/COstrevanUSBDevice.h"
 #include "sim/SimulatedProducts.h"
 #include "ui/CMainWnd.h"
+#include "ui/CMsgWnd.h"
 #include "ui/DeviceGrabSink.h"
 
 namespace {
@@ -125,6 +129,52 @@ TEST_F(MainWndTest, HidingTheItemOfTheSelectedDeviceLeavesNoSelection) {
     EXPECT_FALSE(KeyboardItem()->IsShown());
     EXPECT_TRUE(NoDeviceShown());
     EXPECT_EQ(window->CountShownItems(), 0);
+}
+
+TEST_F(MainWndTest, ADataFolderThatCannotBeWrittenIsReportedOnceAtStart) {
+    // Even root cannot make a folder below a plain file.
+    TempFolder scratch;
+    WriteBytes(scratch / "file", "");
+    const std::string unwritable = (scratch / "file" / "data").string();
+    setenv("XDG_DATA_HOME", unwritable.c_str(), 1);
+    std::vector<QString> texts;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* message = dynamic_cast<CMsgWnd*>(widget);
+            if (message != nullptr && message->isVisible() && !message->IsClosed()) {
+                auto& pm = message->GetPaintManager();
+                texts.push_back(pm.FindControl(QStringLiteral("MessageText"))->GetText());
+                pm.SendNotify(pm.FindControl(QStringLiteral("confirm_btn")),
+                              dui::DUI_MSGTYPE_CLICK);
+            }
+        }
+    });
+    answer.start(10);
+    Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.empty(); }, 5000));
+    QTest::qWait(300);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0].contains(QString::fromStdString(unwritable))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(QLatin1String("Not a directory"))) << texts[0].toStdString();
+}
+
+TEST_F(MainWndTest, AWritableDataFolderBringsNoMessage) {
+    bool shown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* message = dynamic_cast<CMsgWnd*>(widget);
+                message != nullptr && message->isVisible()) {
+                shown = true;
+                message->Close(0);
+            }
+        }
+    });
+    watch.start(10);
+    Open();
+    QTest::qWait(300);
+    EXPECT_FALSE(shown);
 }
 
 TEST_F(MainWndTest, TheCloseButtonAndTheWindowManagerNeverEndTheProgram) {

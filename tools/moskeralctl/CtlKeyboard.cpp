@@ -28,15 +28,15 @@ int OpenKeyboard(CtlContext& context, CtlKeyboard& keyboard) {
     if (const int result = keyboard.controller.ReadKeyTables(); result != kCommandSuccess) {
         return ReportDeviceError(context, "ReadKeyTables", result);
     }
-    RefreshKeyboardSettings(keyboard);
+    if (!RefreshKeyboardSettings(keyboard)) {
+        return ReportDeviceError(context, "ReadConfig", kCommandNoAnswer);
+    }
     return kExitOk;
 }
 
-void RefreshKeyboardSettings(CtlKeyboard& keyboard) {
+bool RefreshKeyboardSettings(CtlKeyboard& keyboard) {
     keyboard.controller.ReadSettings();
-    KeyboardSystemStages stages = keyboard.controller.SystemStages();
-    stages.PollingRate = keyboard.controller.Settings().Record()[KeyboardLayout::kPollingRate];
-    keyboard.controller.SetSystemStages(stages);
+    return keyboard.controller.LastReadSucceeded();
 }
 
 int RunSettingsRecordCommand(CtlContext& context, const char* usage,

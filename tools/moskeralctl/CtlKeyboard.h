@@ -25,8 +25,8 @@ struct CtlKeyboard {
 // status, with the reason written to the error stream.
 int OpenKeyboard(CtlContext& context, CtlKeyboard& keyboard);
 
-// Reads the settings again; the polling rate comes from the keyboard, as there is no profile.
-void RefreshKeyboardSettings(CtlKeyboard& keyboard);
+// Reads the settings again; false when the keyboard could not be read (nothing changed).
+bool RefreshKeyboardSettings(CtlKeyboard& keyboard);
 
 // A `get|set` command on the keyboard's settings record: opens the keyboard; for "set", lets
 // `applyOptions` change what it keeps (false: bad options, already reported), writes the record

@@ -67,6 +67,11 @@ int KeyboardController::ReadKeyTables() {
 
 int KeyboardController::ReadSettings() {
     const KeyboardSettingsRead read = settings.ReadSettings(channel, modes, lighting.Lighting());
+    lastReadSucceeded = read.read;
+    if (!read.read) {
+        // Nothing was learnt: the lighting, flags and profile stay as they are.
+        return read.activeProfile;
+    }
     if (lighting.ApplyLighting(read.lighting) &&
         read.lighting.mode == KeyboardMode::kCustomColours) {
         ReadCustomColours();
@@ -74,6 +79,7 @@ int KeyboardController::ReadSettings() {
     stages.Key6Flag = read.key6Flag;
     stages.WinFlag = read.winLock;
     stages.WFlag = read.wFlag;
+    stages.PollingRate = read.pollingRate;
     if (profile != nullptr) {
         profile->SetSystemStages(stages);
         StoreInProfile(read.lighting);

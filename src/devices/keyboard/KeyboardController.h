@@ -48,9 +48,14 @@ public:
     // With a profile, its key list tells where reassigned keys are.
     int ReadKeyTables();
     // Reads the settings, applies them to the lighting (custom colours read when mode 19 is
-    // set up) and stores them in the profile. Returns the active profile number.
+    // set up) and takes the keyboard's system flags and polling rate; both are stored in the
+    // profile and saved. When the keyboard could not be read nothing changes. Returns the active
+    // profile number (the last one known after a failed read).
     int ReadSettings();
-    // Writes the settings record from the lighting and system settings held.
+    // True when the last ReadSettings read the keyboard.
+    bool LastReadSucceeded() const { return lastReadSucceeded; }
+    // Writes the settings record from the lighting and system settings held; nothing before
+    // the keyboard's record was read (kCommandNoAnswer).
     int WriteSystemSettings(int profile = 0, uint8_t recordByte0 = 0);
 
     KeyboardSystemStages SystemStages() const { return stages; }
@@ -115,6 +120,7 @@ private:
     KeyboardKeyMaps maps;
     KeyboardSettings settings;
     KeyboardSystemStages stages;
+    bool lastReadSucceeded = false;
     std::vector<KeyListEntry> secondKeys;
     KeyboardEventRouter router;
     KeyboardFrameStreamer streamer;

@@ -25,10 +25,16 @@ void KeyboardEventRouter::Handle(int linkType, uint16_t value) {
     const KeyboardEvent event = DecodeKeyboardEvent(value);
     switch (event.kind) {
         case KeyboardEventKind::ProfileChanged:
-            pendingProfile.store(kPendingProfile);
-            [[fallthrough]];
         case KeyboardEventKind::SettingsChanged:
             DebugLog::Write("接收到自动添加设备的同步信息要求");
+            // Without the command channel nothing can be read back; a later connection reads
+            // the keyboard afresh anyway.
+            if (!channel.IsOpen()) {
+                return;
+            }
+            if (event.kind == KeyboardEventKind::ProfileChanged) {
+                pendingProfile.store(kPendingProfile);
+            }
             break;
         case KeyboardEventKind::Counted: {
             int now = counted.load();

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "devices/keyboard/KeyboardLayout.h"
+#include "devices/keyboard/KeyboardTransfer.h"
 #include "keys/KeyTableUpload.h"
 #include "platform/JsonFile.h"
 
@@ -34,15 +35,12 @@ KeyboardKeyUploadResult UploadKeyTable(CCommandChannel& channel, const KeyboardK
                             assignments, slotMap, macroCount);
     upload.table = std::move(built.table);
     upload.macroOrder = std::move(built.macroOrder);
-    if (!channel.IsOpen()) {
-        return upload;
-    }
     std::array<uint8_t, CCommandChannel::kMaxKeyTableSize> table{};
     std::copy(upload.table.begin(), upload.table.end(), table.begin());
-    channel.BeginTransfer();
-    upload.result = kind == KeyboardKeyTableKind::First ? channel.WriteKeyTable(table, 0)
-                                                        : channel.WriteKeyTableSecond(table, 0);
-    channel.EndTransfer();
+    upload.result = WriteInTransfer(channel, [&] {
+        return kind == KeyboardKeyTableKind::First ? channel.WriteKeyTable(table, 0)
+                                                   : channel.WriteKeyTableSecond(table, 0);
+    });
     return upload;
 }
 

@@ -15,15 +15,15 @@
 enum class KeyboardKeyTableKind { First, Second };
 
 struct KeyboardKeyUploadResult {
-    int result = kCommandSuccess;     // 1, or the first failing command's result
+    int result = kCommandNoAnswer;    // 1, or the first failing command's result
     std::vector<uint8_t> table;       // the key table as sent (3 bytes per key slot)
     std::vector<uint8_t> macroOrder;  // macro library index of device macro slot 0, 1, ...
 };
 
 // Key positions 0-125 of `keys` (one entry per key position) go to their slots; positions
 // without a slot are skipped. Macro references at or beyond `macroCount` fall back to the key's
-// default. With the channel closed the table is built from the last key table read and nothing
-// is sent.
+// default. With the channel closed the table is built from the last key table read, nothing is
+// sent and the result is kCommandNoAnswer.
 KeyboardKeyUploadResult UploadKeyTable(CCommandChannel& channel, const KeyboardKeyMaps& maps,
                                        const std::vector<KeyListEntry>& keys, size_t macroCount,
                                        KeyboardKeyTableKind kind);

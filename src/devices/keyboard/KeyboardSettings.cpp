@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "devices/keyboard/KeyboardTransfer.h"
 #include "lighting/BuiltInEffectList.h"
 #include "lighting/LightingModes.h"
 
@@ -26,19 +27,24 @@ KeyboardSettingsRead KeyboardSettings::ReadSettings(CCommandChannel& channel,
     channel.SetSyncFlag(false);
     uint8_t activeProfile = 0;
     KeyboardSettingsRecord buffer{};
-    if (channel.IsOpen()) {
-        channel.ReadConfig(std::span<uint8_t>(&activeProfile, 1), 0);
-        channel.ReadConfig(buffer, static_cast<uint16_t>(activeProfile * KL::kRecordStride));
+    KeyboardSettingsRead read;
+    read.lighting = current;
+    if (!channel.IsOpen() ||
+        channel.ReadConfig(std::span<uint8_t>(&activeProfile, 1), 0) != kCommandSuccess ||
+        channel.ReadConfig(buffer, static_cast<uint16_t>(activeProfile * KL::kRecordStride)) !=
+            kCommandSuccess) {
+        std::lock_guard lock(mutex);
+        read.activeProfile = deviceState.profile;
+        return read;
     }
+    read.read = true;
     buffer[KL::kActiveProfile] = activeProfile;
     const uint8_t rawMode = buffer[KL::kMode];
     const int translated = modes.NumberOfCode(rawMode, rawMode);
     buffer[KL::kMode] = static_cast<uint8_t>(translated);
 
-    KeyboardSettingsRead read;
     read.activeProfile = activeProfile;
     LightingState& lighting = read.lighting;
-    lighting = current;
     lighting.mode = buffer[KL::kMode] == KL::kHostMode ? current.mode : buffer[KL::kMode];
     lighting.brightness = BoundLevel(buffer[KL::kBrightness]);
     lighting.speed = static_cast<uint8_t>(KL::kMaxLevel - BoundLevel(buffer[KL::kSpeed]));
@@ -53,10 +59,12 @@ KeyboardSettingsRead KeyboardSettings::ReadSettings(CCommandChannel& channel,
     read.wFlag = buffer[KL::kWFlag];
     read.key6Flag = buffer[KL::kSixKey];
     read.winLock = buffer[KL::kWinLock];
+    read.pollingRate = buffer[KL::kPollingRate];
 
     std::lock_guard lock(mutex);
     previousState = deviceState;
     settingsRecord = buffer;
+    recordRead = true;
     deviceState.profile = activeProfile;
     deviceState.lighting = lighting;
     read.modeChanged = lighting.mode != previousState.lighting.mode ||
@@ -94,15 +102,12 @@ int KeyboardSettings::WriteSystemSettings(CCommandChannel& channel, int profile,
                                           uint8_t recordByte0, const LightingState& lighting,
                                           const KeyboardSystemStages& stages,
                                           const BuiltInEffectList& modes) {
-    const KeyboardSettingsRecord record = BuildRecord(recordByte0, lighting, stages, modes);
-    if (!channel.IsOpen()) {
-        return kCommandSuccess;
+    if (!HasRecord()) {
+        return kCommandNoAnswer;
     }
+    const KeyboardSettingsRecord record = BuildRecord(recordByte0, lighting, stages, modes);
     const auto offset = static_cast<uint16_t>(std::clamp(profile, 0, 255) * KL::kRecordStride);
-    channel.BeginTransfer();
-    const int result = channel.WriteConfig(record, offset);
-    channel.EndTransfer();
-    return result;
+    return WriteInTransfer(channel, [&] { return channel.WriteConfig(record, offset); });
 }
 
 void KeyboardSettings::SetActiveProfile(uint8_t profile) {
@@ -118,6 +123,11 @@ void KeyboardSettings::SetOnDeviceSetting(uint8_t setting) {
 KeyboardSettingsRecord KeyboardSettings::Record() const {
     std::lock_guard lock(mutex);
     return settingsRecord;
+}
+
+bool KeyboardSettings::HasRecord() const {
+    std::lock_guard lock(mutex);
+    return recordRead;
 }
 
 KeyboardDeviceState KeyboardSettings::DeviceState() const {

@@ -26,19 +26,24 @@ struct KeyboardDeviceState {
 
 // What one read of the settings found.
 struct KeyboardSettingsRead {
+    // False when the keyboard could not be read (channel closed, a read failed): nothing below
+    // is the keyboard's, and the state held was left as it was.
+    bool read = false;
     int activeProfile = 0;
     LightingState lighting;  // the program's mode kept when the keyboard runs a host mode
     bool modeChanged = false;
     uint16_t key6Flag = 0;
     uint16_t winLock = 0;
     uint16_t wFlag = 0;
+    uint16_t pollingRate = 0;
 };
 
 class KeyboardSettings {
 public:
-    // Reads the active profile number and its record (zeros when the channel is closed) and
-    // translates it. `current` is the program's lighting state; its mode stays when the record
-    // says the host drives the lights. Clears the channel's sync flag.
+    // Reads the active profile number and its record and translates it. `current` is the
+    // program's lighting state; its mode stays when the record says the host drives the lights.
+    // Clears the channel's sync flag. When the channel is closed or a read fails, the record
+    // and state read before are kept: a record of zeros is never taken for the keyboard's.
     KeyboardSettingsRead ReadSettings(CCommandChannel& channel, const BuiltInEffectList& modes,
                                       const LightingState& current);
 
@@ -46,8 +51,10 @@ public:
     KeyboardSettingsRecord BuildRecord(uint8_t recordByte0, const LightingState& lighting,
                                        const KeyboardSystemStages& stages,
                                        const BuiltInEffectList& modes) const;
-    // Writes BuildRecord's record at profile n's place in one transfer. Returns 1 when the
-    // channel is closed (nothing to do), else the first failing result or 1.
+    // Writes BuildRecord's record at profile n's place in one transfer. Only a record read from
+    // the keyboard is written back, so its bytes the program does not know stay the keyboard's:
+    // before the first successful read, and with the channel closed, nothing is sent and the
+    // result is kCommandNoAnswer. Otherwise the first failing result or 1.
     int WriteSystemSettings(CCommandChannel& channel, int profile, uint8_t recordByte0,
                             const LightingState& lighting, const KeyboardSystemStages& stages,
                             const BuiltInEffectList& modes);
@@ -57,12 +64,15 @@ public:
     void SetOnDeviceSetting(uint8_t setting);
 
     KeyboardSettingsRecord Record() const;
+    // True once a record was read from the keyboard.
+    bool HasRecord() const;
     KeyboardDeviceState DeviceState() const;
     KeyboardDeviceState PreviousState() const;
 
 private:
     mutable std::mutex mutex;
     KeyboardSettingsRecord settingsRecord{};
+    bool recordRead = false;
     KeyboardDeviceState deviceState;
     KeyboardDeviceState previousState;
 };

@@ -200,7 +200,8 @@ void DeviceProfilePanel::Export() {
     }
     const QString path = services.saveProfileFile();
     if (!path.isEmpty()) {
-        store.ExportProfileAt(index, path.toStdString());
+        // The save dialog has asked before an existing file is replaced.
+        store.ExportProfileAt(index, path.toStdString(), true);
     }
 }
 

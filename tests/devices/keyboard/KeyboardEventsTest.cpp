@@ -76,6 +76,7 @@ protected:
 };
 
 TEST_F(RouterTest, AProfileChangeWaitsForTheNextReconnection) {
+    channel.SetOpen(true);
     router.Handle(1, 0x0401);
     EXPECT_FALSE(router.ProfileChangePending());
     router.Handle(9, 0x0402);
@@ -86,10 +87,16 @@ TEST_F(RouterTest, AProfileChangeWaitsForTheNextReconnection) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1].first, 9);
     EXPECT_EQ(events[1].second.kind, Kind::ProfileChanged);
+    channel.SetOpen(false);
 }
 
-TEST_F(RouterTest, ProfileEventsChangeNothingWhileTheChannelIsClosed) {
-    router.Handle(1, 0x1153);
+// Without the command channel nothing could be read back: no reconnection is asked for, no
+// profile change remembered, no state taken.
+TEST_F(RouterTest, SettingsAndProfileEventsChangeNothingWhileTheChannelIsClosed) {
+    for (const uint16_t value : {0x0401, 0x0402, 0x1153}) {
+        router.Handle(1, value);
+    }
+    EXPECT_FALSE(router.ProfileChangePending());
     EXPECT_EQ(settings.DeviceState().profile, 0);
     EXPECT_EQ(settings.Record()[KeyboardLayout::kOnDeviceSetting], 0);
     EXPECT_TRUE(sink.Events().empty());

@@ -26,6 +26,7 @@ protected:
         profile.LoadSection(file);
         OpenPath(SimPath::Cable);
         ASSERT_EQ(controller.ReadKeyTables(), kCommandSuccess);
+        controller.ReadSettings();  // a settings record is written over the one read
     }
 
     // Hooks that note each step with the number of key tables and settings records the

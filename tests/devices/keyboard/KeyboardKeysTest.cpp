@@ -129,6 +129,30 @@ TEST_F(KeyboardKeysTest, TheSecondListGoesToTheSecondTableOnly) {
     EXPECT_EQ(after.secondKeyTable[3 * slot + 2], 0xCD);
 }
 
+// Success means the keyboard took the table: never reported when nothing was sent, nor when the
+// transfer around the write was not opened.
+TEST_F(KeyboardKeysTest, AnUploadSucceedsOnlyWhenTheWholeTransferWasTaken) {
+    OpenPath(SimPath::Cable);
+    ASSERT_EQ(controller.ReadKeyTables(), kCommandSuccess);
+    controller.SetSecondKeyList(FactoryKeyList());
+
+    keyboard.DropAnswers(SimPath::Cable, 2);  // the information block and BeginTransfer
+    size_t from = RequestCount();
+    EXPECT_EQ(controller.UploadKeyTable(FactoryKeyList(), 0).result, kCommandNoAnswer);
+    EXPECT_FALSE(SentSince(from, kWriteKeyTable).empty());
+
+    channel.SetOpen(false);
+    from = RequestCount();
+    for (const auto& upload :
+         {controller.UploadKeyTable(FactoryKeyList(), 0), controller.UploadStoredKeyTable(0),
+          controller.UploadKeyTableSecond(FactoryKeyList(), 0),
+          controller.UploadStoredKeyTableSecond(0)}) {
+        EXPECT_EQ(upload.result, kCommandNoAnswer);
+        EXPECT_EQ(upload.table.size(), SimKeyboardMemory::kKeySlots * 3);
+    }
+    EXPECT_EQ(RequestCount(), from);
+}
+
 TEST_F(KeyboardKeysTest, TheMacroCountComesFromTheMacroLibrary) {
     TempFolder folder;
     const auto file = folder.path() / "macro.config";

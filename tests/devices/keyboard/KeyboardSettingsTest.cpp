@@ -83,6 +83,7 @@ TEST_F(KeyboardSettingsTest, ReadingTranslatesTheKeyboardsModeNumbersAndClearsTh
 
 TEST_F(KeyboardSettingsTest, HostDrivenModesAreWrittenAsTheHostModeByte) {
     OpenPath(SimPath::Cable);
+    controller.ReadSettings();
     for (const int mode : {KeyboardMode::kAudio, KeyboardMode::kHostColour}) {
         LightingState state;
         state.mode = static_cast<uint8_t>(mode);
@@ -97,7 +98,7 @@ TEST_F(KeyboardSettingsTest, HostDrivenModesAreWrittenAsTheHostModeByte) {
     }
 }
 
-TEST_F(KeyboardSettingsTest, SystemFlagsGoToTheirBytesAndComeBackIntoTheProfileValues) {
+TEST_F(KeyboardSettingsTest, SystemFlagsGoToTheirBytesAndComeBackFromTheKeyboard) {
     OpenPath(SimPath::Cable);
     controller.ReadSettings();
     controller.SetSystemStages(
@@ -113,16 +114,17 @@ TEST_F(KeyboardSettingsTest, SystemFlagsGoToTheirBytesAndComeBackIntoTheProfileV
     EditActiveRecord([](auto bytes) {
         bytes[KL::kWinLock] = 0;
         bytes[KL::kSixKey] = 0;
-        bytes[KL::kPollingRate] = 0;
+        bytes[KL::kPollingRate] = 3;
     });
     controller.ReadSettings();
     const KeyboardSystemStages stages = controller.SystemStages();
     EXPECT_EQ(stages.WinFlag, 0);
     EXPECT_EQ(stages.Key6Flag, 0);
     EXPECT_EQ(stages.WFlag, 1);
-    // Repeat settings and the polling rate are the profile's, not the keyboard's.
-    EXPECT_EQ(stages.PollingRate, 2);
+    // The polling rate is what the keyboard runs at; the repeat settings are the profile's.
+    EXPECT_EQ(stages.PollingRate, 3);
     EXPECT_EQ(stages.Repeat, 7);
+    EXPECT_EQ(stages.RepeatDelay, 2);
 }
 
 struct PollingCase {
@@ -174,11 +176,14 @@ TEST_F(KeyboardSettingsTest, HostileRecordBytesAreBoundedToTheProgramsScales) {
     EXPECT_EQ(StoredRecord()[KL::kSpeed], 0);
 }
 
-TEST_F(KeyboardSettingsTest, AnActiveProfileBeyondTheKeyboardsRecordsReadsZeros) {
+TEST_F(KeyboardSettingsTest, AnActiveProfileBeyondTheKeyboardsRecordsKeepsTheLastSettings) {
     OpenPath(SimPath::Cable);
+    EditActiveRecord([](auto record) { record[KL::kRed] = 0x21; });
+    ASSERT_EQ(controller.ReadSettings(), 0);
     keyboard.EditMemory([](SimKeyboardMemory& memory) { memory.config[0] = 0xF0; });
-    EXPECT_EQ(controller.ReadSettings(), 0xF0);
-    EXPECT_EQ(lighting.Lighting().red, 0);
+    EXPECT_EQ(controller.ReadSettings(), 0);
+    EXPECT_FALSE(controller.LastReadSucceeded());
+    EXPECT_EQ(lighting.Lighting().red, 0x21);
 }
 
 TEST_F(KeyboardSettingsTest, SettingsReadGoIntoTheProfileFileWhichTheStoredUploadsUse) {
@@ -208,7 +213,7 @@ TEST_F(KeyboardSettingsTest, SettingsReadGoIntoTheProfileFileWhichTheStoredUploa
     EXPECT_EQ(reread.GetLightInfo().SelectItem, 5);
     EXPECT_EQ(reread.GetLightInfo().Blue, 0x77);
     EXPECT_EQ(reread.GetSystemStages().WinFlag, 1);
-    EXPECT_EQ(reread.GetSystemStages().PollingRate, 2);
+    EXPECT_EQ(reread.GetSystemStages().PollingRate, 0);
 
     ASSERT_EQ(controller.ReadKeyTables(), kCommandSuccess);
     std::vector<KeyListEntry> keys = profile.GetKeyList();
@@ -222,16 +227,63 @@ TEST_F(KeyboardSettingsTest, SettingsReadGoIntoTheProfileFileWhichTheStoredUploa
     EXPECT_EQ(memory.keyTable[3 * slot + 2], 0xE2);
 }
 
-TEST_F(KeyboardSettingsTest, AClosedChannelReadsZerosAndWritesNothing) {
+// A keyboard that cannot be read leaves everything as the last good read left it: the record
+// later writes start from, the lighting, the flags and the profile file.
+TEST_F(KeyboardSettingsTest, AFailedReadKeepsTheLastRecordStateAndProfile) {
+    TempFolder folder;
+    const auto file = folder.path() / "profile.Json";
+    std::filesystem::copy_file(MOSKERAL_TEST_FIXTURES "/profiles/keyboard_profile.Json", file);
+    CKeyboardProfiledata profile;
+    profile.SetDefaultProfilePath(MOSKERAL_TEST_FIXTURES "/profiles/keyboard_default.Json");
+    profile.LoadSection(file);
+    profile.SetProfilePath(file);
+    controller.SetProfile(&profile);
+    OpenPath(SimPath::Receiver);
+    EditActiveRecord([](auto record) {
+        record[KL::kMode] = 5;
+        record[KL::kRed] = 0x44;
+        record[KL::kWinLock] = 1;
+        record[12] = 0x5A;
+        record[30] = 0xA5;
+    });
+    keyboard.EditMemory([](SimKeyboardMemory& memory) { memory.config[0] = 0; });
+    controller.ReadSettings();
+    const std::string saved = ReadBytes(file);
+    const KeyboardSettingsRecord record = controller.Settings().Record();
+
+    const std::pair<const char*, std::function<void(bool)>> failures[] = {
+        {"receiver unlinked", [&](bool on) { keyboard.SetLinked(!on); }},
+        {"channel closed", [&](bool on) { channel.SetOpen(!on); }},
+    };
+    for (const auto& [what, fail] : failures) {
+        fail(true);
+        EXPECT_EQ(controller.ReadSettings(), 0) << what;
+        EXPECT_FALSE(controller.LastReadSucceeded()) << what;
+        EXPECT_EQ(lighting.Lighting().mode, 5) << what;
+        EXPECT_EQ(lighting.Lighting().red, 0x44) << what;
+        EXPECT_EQ(controller.SystemStages().WinFlag, 1) << what;
+        EXPECT_EQ(controller.Settings().Record(), record) << what;
+        EXPECT_EQ(ReadBytes(file), saved) << what;
+        fail(false);
+        ASSERT_EQ(controller.WriteSystemSettings(), kCommandSuccess) << what;
+        EXPECT_EQ(StoredRecord()[12], 0x5A) << what;
+        EXPECT_EQ(StoredRecord()[30], 0xA5) << what;
+        EXPECT_EQ(StoredRecord()[KL::kRed], 0x44) << what;
+    }
+}
+
+TEST_F(KeyboardSettingsTest, NothingIsWrittenBeforeTheKeyboardsRecordWasRead) {
+    OpenPath(SimPath::Cable);
     KeyboardSettings settings;
     BuiltInEffectList modes;
-    LightingState current;
-    current.mode = 5;
-    const KeyboardSettingsRead read = settings.ReadSettings(channel, modes, current);
-    EXPECT_EQ(read.activeProfile, 0);
-    EXPECT_EQ(read.lighting.mode, 0);
-    EXPECT_EQ(settings.WriteSystemSettings(channel, 0, 0, current, {}, modes), kCommandSuccess);
-    EXPECT_TRUE(keyboard.Requests().empty());
+    const size_t from = RequestCount();
+    EXPECT_EQ(settings.WriteSystemSettings(channel, 0, 0, LightingState{}, {}, modes),
+              kCommandNoAnswer);
+    EXPECT_EQ(RequestCount(), from);
+    channel.SetOpen(false);
+    EXPECT_FALSE(settings.ReadSettings(channel, modes, LightingState{}).read);
+    EXPECT_FALSE(settings.HasRecord());
+    EXPECT_EQ(RequestCount(), from);
 }
 
 }  // namespace

@@ -366,6 +366,21 @@ void COstrevanKeyboardDevice::LoadMacroAndLightLists() {
     const BuiltInEffectList& modes = controller->ModeNumbers();
     lightStyleNames = modes.Names();
     lightStyleVisible.assign(modes.Visible().begin(), modes.Visible().end());
+    const Json::Value& library = profile.LoadLightLibrary(LightLibraryFile());
+    const Json::Value& effects = JsonAccess::Element(JsonAccess::Member(library, "LightInfo"),
+                                                     static_cast<size_t>(familyType));
+    // A missing or unreadable library leaves the names as they were.
+    if (effects.isArray()) {
+        userEffectNames.clear();
+        for (const Json::Value& effect : effects) {
+            userEffectNames.push_back(JsonAccess::Text(JsonAccess::Member(effect, "LightName")));
+        }
+    }
+    LoadEffectSteps();
+}
+
+void COstrevanKeyboardDevice::LoadEffectSteps() {
+    keyboardLighting.SetEffectSteps(ToSteps(profile.LoadLEDEffects()));
 }
 
 void COstrevanKeyboardDevice::ValidateMacroAssignments() {
@@ -378,7 +393,7 @@ void COstrevanKeyboardDevice::ValidateMacroAssignments() {
 int COstrevanKeyboardDevice::ApplyLightingProfile() {
     const LightingState state = FromLightInfo(profile.GetLightInfo(), keyboardLighting.Lighting());
     keyboardLighting.SetAudioLighting(FromAudioLightInfo(profile.GetAudioLightInfo()));
-    keyboardLighting.SetEffectSteps(ToSteps(profile.LoadLEDEffects()));
+    LoadEffectSteps();
     keyboardLighting.SetLightRecords(ToRecords(profile.GetLightList()));
     if (keyboardLighting.ApplyLighting(state) && state.mode == KeyboardMode::kCustomColours) {
         controller->ReadCustomColours();
@@ -435,6 +450,10 @@ void COstrevanKeyboardDevice::FeedAudioSpectrum(std::span<const uint8_t> spectru
     keyboardLighting.FeedAudioSpectrum(spectrum);
 }
 
+void COstrevanKeyboardDevice::FeedAudioLevels(std::span<const int32_t> levels) {
+    keyboardLighting.FeedAudioLevels(levels);
+}
+
 void COstrevanKeyboardDevice::OnConnected() {
     controller->ReadKeyTables();
     LoadProfile();
@@ -447,7 +466,11 @@ void COstrevanKeyboardDevice::OnConnected() {
 }
 
 void COstrevanKeyboardDevice::OnReconnected() {
-    controller->OnReconnected([this] { LoadProfile(); });
+    // A profile switched on the keyboard: the profile list may name another profile now.
+    controller->OnReconnected([this] {
+        TakeCurrentListProfile();
+        LoadProfile();
+    });
     SyncLightingCopy();
     RefreshPage();
 }
@@ -471,20 +494,29 @@ std::string COstrevanKeyboardDevice::GetProfilePath() const {
     return profile.GetProfilePath().string();
 }
 
+void COstrevanKeyboardDevice::TakeCurrentListProfile() {
+    CProfileListStore list;
+    list.SetPaths(UserFolder(), DefaultProfileFile());
+    if (list.InitProfileList() == ProfileListResult::Ok && !list.GetCurrentProfileId().empty()) {
+        profileName = list.GetCurrentProfileId();
+    }
+}
+
 int COstrevanKeyboardDevice::LoadProfile() {
     if (profileName.empty()) {
         // No profile chosen yet: the profile list's current one, as the profile control would
         // choose it, rather than a file without a name.
-        CProfileListStore list;
-        list.SetPaths(UserFolder(), DefaultProfileFile());
-        list.InitProfileList();
-        profileName = list.GetCurrentProfileId();
+        TakeCurrentListProfile();
     }
     SetProfilePaths();
     profile.LoadSection(ProfileFile());
+    UseLoadedProfile();
+    return 1;
+}
+
+void COstrevanKeyboardDevice::UseLoadedProfile() {
     controller->SetProfile(&profile);
     ApplyLightingProfile();
-    return 1;
 }
 
 void COstrevanKeyboardDevice::SaveProfile() {
@@ -492,12 +524,16 @@ void COstrevanKeyboardDevice::SaveProfile() {
 }
 
 void COstrevanKeyboardDevice::RestoreDefaultProfile() {
+    // The default section replaces the profile's; the profile's name and identifier, and
+    // whatever else the file holds beside its section, stay.
     const Json::Value defaults = JsonFile::ReadJson(DefaultProfileFile());
-    if (defaults.isNull() || !JsonFile::WriteJson(ProfileFile(), defaults)) {
+    if (!JsonAccess::Element(JsonAccess::Member(defaults, "Device"), 0).isObject()) {
         return;
     }
-    LoadProfile();
+    SetProfilePaths();
+    profile.LoadSection(DefaultProfileFile());
     SaveProfile();
+    UseLoadedProfile();
     RefreshPage();
 }
 
@@ -594,6 +630,9 @@ void COstrevanKeyboardDevice::ChangeLighting(const LightingState& state) {
     SyncLightingCopy();
     profile.SetLightInfo(ToLightInfo(state, profile.GetLightInfo()));
     profile.Save();
+    if (state.mode == KeyboardMode::kEffectList) {
+        LoadEffectSteps();
+    }
     controller->WriteSystemSettings(0, 0);
 }
 
@@ -721,6 +760,9 @@ void COstrevanKeyboardDevice::OnKeyboardEvent(int kind) {
     switch (static_cast<KeyboardEventKind>(kind)) {
         case KeyboardEventKind::SettingsChanged:
         case KeyboardEventKind::ProfileChanged:
+            if (!channel.IsOpen()) {
+                break;
+            }
             if (dui::CControlUI* item = SelectorItem(); item != nullptr && item->GetManager()) {
                 item->GetManager()->SetTimer(item, kTimerReconnect, kReconnectDelayMs);
             }

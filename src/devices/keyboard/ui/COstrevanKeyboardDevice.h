@@ -48,6 +48,7 @@ public:
     void SetLightingMode(const LightingState& state) override;
     void SetAudioLighting(const AudioLightingSettings& settings) override;
     void FeedAudioSpectrum(std::span<const uint8_t> spectrum) override;
+    void FeedAudioLevels(std::span<const int32_t> levels) override;
 
     void OnConnected() override;
     void OnReconnected() override;
@@ -79,6 +80,8 @@ public:
     // keyboard (repeat rate and delay stay in the profile only).
     void ChangeSystemStages(const KeyboardSystemStages& stages);
     KeyboardSystemStages SystemStages() const { return controller->SystemStages(); }
+    // Names of the user light effects of the keyboard's family, from the light library.
+    const std::vector<std::string>& UserEffectNames() const { return userEffectNames; }
 
     // The profile with this identifier becomes this keyboard's: loaded, shown, and written to
     // the keyboard with its settings, macros and keys. `reportMacros` shows the message for a
@@ -124,6 +127,12 @@ private:
     // The base object's copy of the lighting follows the keyboard's.
     void SyncLightingCopy();
     void ShowSystemStages();
+    // The profile list's current profile becomes the one this object loads.
+    void TakeCurrentListProfile();
+    // Takes what the loaded profile holds: lighting, user effect, key list, system settings.
+    void UseLoadedProfile();
+    // The steps of the user effect the lighting selects go to the light thread.
+    void LoadEffectSteps();
     size_t MacroCount() const;
     bool OwnsControl(const dui::CControlUI* control) const;
     // The key page's notifications; false when `msg` is none of its own.
@@ -146,6 +155,7 @@ private:
     std::unique_ptr<KeyboardKeySetPanel> keySetPanel;
     std::unique_ptr<DeviceProfilePanel> profilePanel;
     std::function<void(const QString&)> messageSink;
+    std::vector<std::string> userEffectNames;
     bool showing = false;  // the page is being filled from the state: no change to act on
     LightThread lightThread;
 };

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "../../../ui/UiTestSupport.h"
@@ -37,6 +38,7 @@ using namespace std::chrono_literals;
 
 constexpr const char* kCablePath = "sim/keyboard-wired#vid_320f&pid_5055&mi_01&col04";
 constexpr const char* kCableEvents = "sim/keyboard-wired#vid_320f&pid_5055&mi_01&col03";
+constexpr const char* kReceiverPath = "sim/keyboard-receiver#vid_320f&pid_5088&mi_01&col04";
 constexpr uint8_t kStreamLighting = 0x12;
 constexpr int kKeyboardRow = 1;  // device option and page table row of the keyboard
 constexpr int kStaticMode = 6;
@@ -94,17 +96,26 @@ protected:
     COstrevanKeyboardDevice* BuildKeyboardPage() {
         return Build(QStringLiteral("XML/DeviceXml/keyboarddevice.xml"));
     }
-    // The keyboard page on the simulated keyboard's cable, connected.
-    COstrevanKeyboardDevice* ConnectedPage() {
-        EXPECT_TRUE(keyboard.Plug(SimPath::Cable));
+    // The keyboard page on the simulated keyboard's cable or receiver, connected.
+    COstrevanKeyboardDevice* ConnectedPage(SimPath path = SimPath::Cable) {
+        EXPECT_TRUE(keyboard.Plug(path));
         COstrevanKeyboardDevice* device = BuildKeyboardPage();
         EXPECT_NE(device, nullptr);
         if (device == nullptr) {
             return nullptr;
         }
-        EXPECT_TRUE(device->Channel().OpenPath(kCablePath, kLinkWired));
+        const bool cable = path == SimPath::Cable;
+        EXPECT_TRUE(device->Channel().OpenPath(cable ? kCablePath : kReceiverPath,
+                                               cable ? kLinkWired : kLinkReceiver));
         device->OnConnected();
         return device;
+    }
+    // A settings or profile event from the keyboard as its synchronisation thread hands it on,
+    // then the reconnection its timer runs.
+    void DeliverAndReconnect(COstrevanKeyboardDevice& device, uint16_t event) {
+        device.Controller().Events().Handle(KeyboardController::kCableLink, event);
+        QCoreApplication::processEvents();
+        device.OnReconnected();
     }
     LightValue Painted(COstrevanKeyboardDevice& device, int position) {
         auto* indicator = dynamic_cast<ILightIndicator*>(device.LightControl(position));
@@ -310,6 +321,111 @@ TEST_F(KeyboardDevicePageTest, ASettingsChangeOnTheKeyboardIsReadBackThroughTheR
     EXPECT_FALSE(device->Controller().ConsumerInterfaceOpen(KeyboardController::kCableLink));
 }
 
+// A keyboard that cannot answer is never taken to hold zeros: the profile stays as it was, and
+// the next write still carries the keyboard's own bytes.
+TEST_F(KeyboardDevicePageTest, ASettingsEventTheKeyboardCannotAnswerChangesNothing) {
+    keyboard.EditMemory([](SimKeyboardMemory& memory) {
+        memory.Record(0)[12] = 0x5A;
+        memory.Record(0)[30] = 0xA5;
+    });
+    COstrevanKeyboardDevice* device = ConnectedPage(SimPath::Receiver);
+    ASSERT_NE(device, nullptr);
+    device->StopLightThread();
+    const std::string saved = ReadBytes(device->GetProfilePath());
+    const LightingState lights = device->LightingEngine().Lighting();
+    const KeyboardSystemStages stages = device->SystemStages();
+    const std::pair<const char*, std::function<void(bool)>> failures[] = {
+        {"receiver unlinked", [&](bool on) { keyboard.SetLinked(!on); }},
+        {"channel closed", [&](bool on) { device->Channel().SetOpen(!on); }},
+    };
+    for (const auto& [what, fail] : failures) {
+        fail(true);
+        DeliverAndReconnect(*device, 0x0401);
+        EXPECT_EQ(ReadBytes(device->GetProfilePath()), saved) << what;
+        EXPECT_EQ(device->LightingEngine().Lighting(), lights) << what;
+        EXPECT_EQ(device->SystemStages(), stages) << what;
+        fail(false);
+        ASSERT_EQ(device->WriteSystemSettings(), kCommandSuccess) << what;
+        EXPECT_EQ(Record()[12], 0x5A) << what;
+        EXPECT_EQ(Record()[30], 0xA5) << what;
+    }
+}
+
+// The keyboard switching its profile makes the program take the profile list's current profile
+// and its key list; a settings change alone keeps the profile.
+TEST_F(KeyboardDevicePageTest, AProfileSwitchOnTheKeyboardLoadsTheListsCurrentProfile) {
+    COstrevanKeyboardDevice* device = ConnectedPage();
+    ASSERT_NE(device, nullptr);
+    CProfileListStore list;
+    list.SetPaths(device->UserFolder(), device->DefaultProfileFile());
+    ASSERT_EQ(list.InitProfileList(), ProfileListResult::Ok);
+    ASSERT_EQ(list.NewProfile("Other"), ProfileListResult::Ok);
+    const int other = list.FindProfile("Other");
+    ASSERT_EQ(list.SelectProfile(other), ProfileListResult::Ok);
+    const auto otherFile = list.GetProfilePathAt(other);
+    Json::Value document = JsonFile::ReadJson(otherFile);
+    document["Device"][0]["KeyList"][1]["Assignment"] = 0x3000E2;
+    ASSERT_TRUE(JsonFile::WriteJson(otherFile, document));
+
+    const std::string before = device->ProfileName();
+    DeliverAndReconnect(*device, 0x0401);
+    EXPECT_EQ(device->ProfileName(), before);
+    DeliverAndReconnect(*device, 0x0402);
+    EXPECT_EQ(device->ProfileName(), list.GetCurrentProfileId());
+    EXPECT_EQ(std::filesystem::path(device->GetProfilePath()), otherFile);
+    const std::vector<KeyListEntry> keys = device->Profile().GetKeyList();
+    ASSERT_GT(keys.size(), 1u);
+    EXPECT_EQ(keys[1].assignment, (KeyFunction{0x30, 0x00, 0xE2}));
+}
+
+// The user's light library gives the user effect names and the steps mode 28 plays; the audio
+// companion's levels colour mode 30.
+TEST_F(KeyboardDevicePageTest, UserEffectsAndTheHostColourHaveTheirSources) {
+    ASSERT_TRUE(keyboard.Plug(SimPath::Cable));
+    COstrevanKeyboardDevice* device = BuildKeyboardPage();
+    ASSERT_NE(device, nullptr);
+    // Effect number 28 names the library's effect 28 (no built-in effects come first).
+    Json::Value effects(Json::arrayValue);
+    for (int i = 0; i <= KeyboardMode::kEffectList; ++i) {
+        Json::Value effect;
+        effect["LightName"] = "Effect " + std::to_string(i);
+        effect["Guid"] = i == KeyboardMode::kEffectList ? "sunrise" : "other";
+        effects.append(effect);
+    }
+    Json::Value library;
+    library["LightInfo"].append(effects);
+    ASSERT_TRUE(JsonFile::WriteJson(device->LightLibraryFile(), library));
+    ASSERT_TRUE(JsonFile::WriteJson(device->UserFolder() / "sunrise.light",
+                                    JsonFile::ParseJson(R"({"LEDEffectList": [
+        {"LEDREGMode": 1, "LEDBrightness": 4, "LEDSpeed": 4, "red": 48, "green": 96,
+         "blue": 0, "Time": 100000, "Cyle": 0}]})")));
+    ASSERT_TRUE(device->Channel().OpenPath(kCablePath, kLinkWired));
+    device->OnConnected();
+    ASSERT_EQ(device->UserEffectNames().size(), effects.size());
+    EXPECT_EQ(device->UserEffectNames()[28], "Effect 28");
+
+    LightingState state = device->LightingEngine().Lighting();
+    state.mode = KeyboardMode::kEffectList;
+    state.brightness = 4;
+    device->ChangeLighting(state);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return device->LightingEngine().CopyFrame()[0] == (LightValue{48, 96, 0, 255});
+        },
+        5000));
+
+    state.mode = KeyboardMode::kHostColour;
+    device->ChangeLighting(state);
+    COstrevanUSBDevice& asDevice = *device;
+    const int32_t levels[] = {10, 20, 30, 0, 0, 0};
+    asDevice.FeedAudioLevels(levels);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return device->LightingEngine().CopyFrame()[0] == (LightValue{10, 20, 30, 255});
+        },
+        5000));
+}
+
 TEST_F(KeyboardDevicePageTest, LightingControlsChangeTheKeyboardsSettingsRecordAndProfile) {
     COstrevanKeyboardDevice* device = ConnectedPage();
     ASSERT_NE(device, nullptr);
@@ -359,11 +475,17 @@ TEST_F(KeyboardDevicePageTest, RestoringTheDefaultProfileReplacesTheUsersAndShow
     const int defaultMode = defaults["Device"][0]["LightInfo"]["SelectItem"].asInt();
     ASSERT_NE(defaultMode, kStaticMode);
     ShowStatic(*device, kRed);
-    ASSERT_EQ(JsonFile::ReadJson(device->GetProfilePath())["Device"][0]["LightInfo"]["SelectItem"],
-              kStaticMode);
+    // The profile's own name and identifier, as the profile list writes them.
+    Json::Value mine = JsonFile::ReadJson(device->GetProfilePath());
+    ASSERT_EQ(mine["Device"][0]["LightInfo"]["SelectItem"], kStaticMode);
+    mine["profilename"] = "Mine";
+    mine["profileUUID"] = "profile1";
+    ASSERT_TRUE(JsonFile::WriteJson(device->GetProfilePath(), mine));
     device->RestoreDefaultProfile();
-    EXPECT_EQ(JsonFile::ReadJson(device->GetProfilePath())["Device"][0]["LightInfo"]["SelectItem"],
-              defaultMode);
+    const Json::Value restored = JsonFile::ReadJson(device->GetProfilePath());
+    EXPECT_EQ(restored["Device"][0]["LightInfo"]["SelectItem"], defaultMode);
+    EXPECT_EQ(restored["profilename"], "Mine");
+    EXPECT_EQ(restored["profileUUID"], "profile1");
     EXPECT_EQ(device->LightingEngine().Lighting().mode, defaultMode);
     EXPECT_EQ(window->Find<dui::CComboUI>(QStringLiteral("light_combo_modeSelect"))->GetCurSel(),
               defaultMode);
@@ -436,6 +558,27 @@ TEST_F(KeyboardInMainWindowTest, SystemSettingOptionsAreStoredAndWrittenToTheKey
     EXPECT_EQ(record[21], 1);
     Option("winlockflag_option")->Selected(false);
     EXPECT_EQ(ReadBack()[21], 0);
+}
+
+// The System tab shows the keyboard's own settings (the factory keyboard polls at option 3,
+// the default profile says 0) and follows a change made on the keyboard.
+TEST_F(KeyboardInMainWindowTest, TheSystemTabShowsWhatTheKeyboardHolds) {
+    ASSERT_NE(Option("polling_rate_option_3"), nullptr);
+    EXPECT_TRUE(Option("polling_rate_option_3")->IsSelected());
+    EXPECT_FALSE(Option("polling_rate_option_0")->IsSelected());
+    EXPECT_EQ(keyboard->Profile().GetSystemStages().PollingRate, 3);
+
+    SimKeyboardProduct* product = SimulatedProducts::Instance().Keyboard();
+    product->EditMemory([](SimKeyboardMemory& memory) {
+        memory.Record(0)[KeyboardLayout::kPollingRate] = 1;
+        memory.Record(0)[KeyboardLayout::kSixKey] = 1;
+    });
+    product->SendEvent(0x0401);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Option("polling_rate_option_1")->IsSelected(); }, 5000));
+    EXPECT_FALSE(Option("polling_rate_option_3")->IsSelected());
+    EXPECT_TRUE(Option("6flag_option")->IsSelected());
+    EXPECT_EQ(keyboard->Profile().GetSystemStages().PollingRate, 1);
 }
 
 TEST_F(KeyboardInMainWindowTest, AModeChangedOnTheKeyboardShowsOnThePage) {
