@@ -1,6 +1,7 @@
 // dravun-moskeral [--simulate NAME]... [--simulate-audio] [--debug]
 // The configuration program: one instance per user, its window in the notification area while
-// hidden, ended only from the tray menu.
+// hidden, ended from the tray menu (or by closing the window where there is no notification
+// area).
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
-    // The window hides into the tray; only the tray menu's "exit" ends the program.
+    // The window hides into the tray; the window itself decides when closing ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     const PrivateFonts fonts(DataFolders::ProgramFolder());
 
@@ -134,10 +135,13 @@ int main(int argc, char** argv) {
     DebugLog::Write("软件标示：" + std::to_string(productMessage));
     SingleInstance instance(QString::fromLatin1(kProductMessageName));
     if (!instance.Acquire()) {
-        if (!instance.SendToPrimary(QStringLiteral("ProductMessage"), 0, 1)) {
-            DebugLog::Write("the running instance did not take the message");
+        if (instance.SendToPrimary(QStringLiteral("ProductMessage"), 0, 1)) {
+            return kExitOk;
         }
-        return kExitOk;
+        // A hung instance must not keep the user from the program.
+        DebugLog::Write(
+            "single instance: the running instance did not take the message in "
+            "time; running as the first instance");
     }
 
     SetUpResources();

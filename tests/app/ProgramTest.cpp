@@ -2,12 +2,15 @@
 // a simulated keyboard that ends up selected.
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/qt/SingleInstance.h"
+
+#include <csignal>
 
 namespace {
 
@@ -92,6 +95,33 @@ TEST_F(ProgramTest, ASecondStartHandsOverAndExitsWhileTheFirstComesToTheFront) {
 
     EXPECT_TRUE(WaitForError(*first, firstLog, "ProductMessage 0 1: to the front"));
     EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+// A running instance that hangs must not keep the user from the program: the next start waits
+// for its answer only so long, then runs itself.
+TEST_F(ProgramTest, ASecondStartRunsWhenTheRunningOneDoesNotAnswer) {
+    QProcess* first = Start({QStringLiteral("--debug")});
+    QByteArray firstLog;
+    ASSERT_TRUE(WaitForError(*first, firstLog, "windowinit"));
+    ASSERT_EQ(::kill(static_cast<pid_t>(first->processId()), SIGSTOP), 0);
+
+    QProcess* second = Start({QStringLiteral("--debug")});
+    QByteArray secondLog;
+    EXPECT_TRUE(WaitForError(*second, secondLog, "running as the first instance"));
+    EXPECT_TRUE(WaitForError(*second, secondLog, "windowinit"));
+    EXPECT_EQ(second->state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(first->processId()), SIGCONT);
+}
+
+TEST_F(ProgramTest, AnUnusableRuntimeFolderStillStartsTheProgram) {
+    const QString lock = SingleInstance(QStringLiteral("DRAVUN MOSKERAL Device")).LockPath();
+    ASSERT_TRUE(QDir().mkpath(lock + QStringLiteral("/taken")));
+
+    QProcess* process = Start({QStringLiteral("--debug")});
+    QByteArray log;
+    EXPECT_TRUE(WaitForError(*process, log, "cannot use the lock"));
+    EXPECT_TRUE(WaitForError(*process, log, "windowinit"));
+    EXPECT_EQ(process->state(), QProcess::Running);
 }
 
 TEST_F(ProgramTest, WithoutADisplayItSaysSoAndEnds) {

@@ -177,18 +177,25 @@ TEST_F(MainWndTest, AWritableDataFolderBringsNoMessage) {
     EXPECT_FALSE(shown);
 }
 
-TEST_F(MainWndTest, TheCloseButtonAndTheWindowManagerNeverEndTheProgram) {
-    Open();
-    window->BringToFront();
-    bool exited = false;
-    window->SetOnExit([&] { exited = true; });
-    window->GetPaintManager().SendNotify(Find("closebtn"), dui::DUI_MSGTYPE_CLICK);
-    EXPECT_FALSE(window->IsShownOnScreen());
-    window->BringToFront();
-    window->close();
-    EXPECT_FALSE(window->IsClosed());
-    EXPECT_FALSE(window->IsShownOnScreen());
-    EXPECT_FALSE(exited);
+// Nothing could bring a hidden window back without a notification area: closing it ends the
+// program, from the close button as from the window manager. (With one, closing only hides:
+// TrayTest.)
+TEST_F(MainWndTest, WithoutANotificationAreaClosingTheWindowEndsTheProgram) {
+    for (const bool closeButton : {true, false}) {
+        Open();
+        ASSERT_FALSE(window->HasTrayIcon());
+        window->BringToFront();
+        bool exited = false;
+        window->SetOnExit([&] { exited = true; });
+        if (closeButton) {
+            window->GetPaintManager().SendNotify(Find("closebtn"), dui::DUI_MSGTYPE_CLICK);
+        } else {
+            window->close();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return exited; }, 5000)) << closeButton;
+        EXPECT_TRUE(window->IsClosed()) << closeButton;
+        window.reset();
+    }
 }
 
 TEST_F(MainWndTest, ThePageTabsSwitchTheSelectedDevicesFunctionPages) {
@@ -221,7 +228,7 @@ TEST_F(MainWndTest, HidingTheWindowPausesBatteryQueriesAndBringingItBackResumesT
     COstrevanUSBDevice* keyboard = KeyboardItem()->GetDevice();
     ASSERT_EQ(keyboard->HasPower(), 1);
     window->BringToFront();
-    window->GetPaintManager().SendNotify(Find("closebtn"), dui::DUI_MSGTYPE_CLICK);
+    window->GetPaintManager().SendNotify(Find("nodevice_ok_btn"), dui::DUI_MSGTYPE_CLICK);
     EXPECT_EQ(keyboard->PowerQueryPaused(), 1);
     window->SendMessage(CMainWnd::ProductMessage(), 0, 1);
     EXPECT_EQ(keyboard->PowerQueryPaused(), 0);
