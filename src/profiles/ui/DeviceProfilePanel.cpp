@@ -67,6 +67,12 @@ void DeviceProfilePanel::InitProfileList() {
     }
 }
 
+void DeviceProfilePanel::ShowStoredSelection() {
+    if (store.OpenProfileList() == ProfileListResult::Ok) {
+        ShowList(store.GetSelectedIndex());
+    }
+}
+
 void DeviceProfilePanel::SelectOpTab(int n) {
     for (size_t i = 0; i < kTabs.size(); ++i) {
         if (auto* tab = dynamic_cast<dui::COptionUI*>(Find(QLatin1String(kTabs[i])))) {

@@ -55,6 +55,9 @@ public:
     // Creates the list on first use, fills the combo and selects the stored profile without
     // applying it; hides the tabs the device kind lacks.
     void InitProfileList();
+    // Shows the list as the file has it now, with its stored selection, without applying it
+    // (the device switched profile itself).
+    void ShowStoredSelection();
     // Selects page tab n (1-8) and deselects the others.
     void SelectOpTab(int n);
 

@@ -479,6 +479,7 @@ void COstrevanKeyboardDevice::OnReconnected() {
     controller->OnReconnected([this] {
         TakeCurrentListProfile();
         LoadProfile();
+        profilePanel->ShowStoredSelection();
     });
     SyncLightingCopy();
     RefreshPage();

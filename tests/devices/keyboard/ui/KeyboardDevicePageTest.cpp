@@ -376,6 +376,8 @@ TEST_F(KeyboardDevicePageTest, AProfileSwitchOnTheKeyboardLoadsTheListsCurrentPr
     DeliverAndReconnect(*device, 0x0402);
     EXPECT_EQ(device->ProfileName(), list.GetCurrentProfileId());
     EXPECT_EQ(std::filesystem::path(device->GetProfilePath()), otherFile);
+    EXPECT_EQ(window->Find<dui::CComboUI>(QStringLiteral("device_profile_combo"))->GetCurSel(),
+              other);
     const std::vector<KeyListEntry> keys = device->Profile().GetKeyList();
     ASSERT_GT(keys.size(), 1u);
     EXPECT_EQ(keys[1].assignment, (KeyFunction{0x30, 0x00, 0xE2}));
