@@ -105,3 +105,33 @@ std::vector<uint8_t> BuildKeyPositionMap(std::span<const uint8_t> deviceKeyTable
     }
     return map;
 }
+
+std::vector<uint8_t> BuildKeyPositionMap(std::span<const uint8_t> deviceKeyTable, size_t slotCount,
+                                         std::span<const KeyFunction> factoryFunctions,
+                                         std::span<const KeyFunction> lastSent, uint8_t noSlot) {
+    const size_t slots = std::min({slotCount, deviceKeyTable.size() / 3, size_t{noSlot}});
+    std::vector<uint8_t> map(factoryFunctions.size(), noSlot);
+    std::vector<bool> claimed(slots, false);
+    auto claim = [&](size_t position, KeyFunction wanted) {
+        for (size_t slot = 0; slot < slots; ++slot) {
+            const KeyFunction held = {deviceKeyTable[3 * slot], deviceKeyTable[3 * slot + 1],
+                                      deviceKeyTable[3 * slot + 2]};
+            if (!claimed[slot] && held == wanted) {
+                claimed[slot] = true;
+                map[position] = static_cast<uint8_t>(slot);
+                return;
+            }
+        }
+    };
+    for (size_t position = 0; position < factoryFunctions.size(); ++position) {
+        if (factoryFunctions[position] != kNoFactoryKey && position < lastSent.size()) {
+            claim(position, lastSent[position]);
+        }
+    }
+    for (size_t position = 0; position < factoryFunctions.size(); ++position) {
+        if (factoryFunctions[position] != kNoFactoryKey && map[position] == noSlot) {
+            claim(position, factoryFunctions[position]);
+        }
+    }
+    return map;
+}

@@ -30,3 +30,10 @@ std::span<const KeyFunction> MouseFactoryFunctions();
 std::vector<uint8_t> BuildKeyPositionMap(std::span<const uint8_t> deviceKeyTable, size_t slotCount,
                                          std::span<const KeyFunction> factoryFunctions,
                                          uint8_t noSlot);
+
+// The same for a device that holds reassigned keys: each position first looks for what it was
+// last sent (`lastSent`, by position), then for its factory function, each time among the slots
+// no earlier position took, so a key that now sends another key's function keeps its own slot.
+std::vector<uint8_t> BuildKeyPositionMap(std::span<const uint8_t> deviceKeyTable, size_t slotCount,
+                                         std::span<const KeyFunction> factoryFunctions,
+                                         std::span<const KeyFunction> lastSent, uint8_t noSlot);

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <condition_variable>
@@ -23,6 +25,7 @@
 #include "platform/JsonFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/qt/RegisteredMessage.h"
+#include "profiles/ui/DeviceProfilePanel.h"
 #include "protocol/COstrevanUSBDevice.h"
 #include "ui/CAboutWnd.h"
 #include "ui/CDeviceOptionUI.h"
@@ -952,6 +955,9 @@ COstrevanUSBDevice* CMainWnd::CreateFamilyDevice(const UsbDeviceEntry& entry, in
     device->SetFamilyType(option.familyType);
     device->SetLightName(pageRow.lightName);
     pageSwitch->Add(page.release());
+    if (auto* keyboard = dynamic_cast<COstrevanKeyboardDevice*>(device)) {
+        ConnectPageDialogs(*keyboard);
+    }
     device->InitDevicePage();
     const int pageIndex = pageSwitch->GetItemIndex(device);
     m_families[static_cast<std::size_t>(optionRow)].push_back(device);
@@ -967,6 +973,31 @@ COstrevanUSBDevice* CMainWnd::CreateFamilyDevice(const UsbDeviceEntry& entry, in
     selectorItem->SetDevice(device, std::make_unique<DeviceClockAdapter>(*device), this);
     device->SetSelectorItem(selectorItem);
     return device;
+}
+
+void CMainWnd::ConnectPageDialogs(COstrevanKeyboardDevice& keyboard) {
+    const QString title = QStringLiteral("message_title");
+    keyboard.SetMessageSink([this, title](const QString& text) {
+        ShowMessage(this, title, text, m_dpi, false, kMessageNotice);
+    });
+    const auto documents = [] {
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    };
+    const QString filter = QLatin1String(DeviceProfilePanel::kProfileFilter);
+    ProfilePanelServices services;
+    services.confirm = [this, title](const QString& key) {
+        return ShowMessage(this, title, key, m_dpi, true, kMessageQuestion) == 1;
+    };
+    services.message = [this, title](const QString& key) {
+        ShowMessage(this, title, key, m_dpi, true, kMessageNotice);
+    };
+    services.openProfileFile = [this, documents, filter] {
+        return QFileDialog::getOpenFileName(this, QString(), documents(), filter);
+    };
+    services.saveProfileFile = [this, documents, filter] {
+        return QFileDialog::getSaveFileName(this, QString(), documents(), filter);
+    };
+    keyboard.SetProfileServices(std::move(services));
 }
 
 std::vector<COstrevanUSBDevice*> CMainWnd::Devices() const {

@@ -22,6 +22,7 @@
 #include "ui/SkinObserver.h"
 
 class CDeviceOptionUI;
+class COstrevanKeyboardDevice;
 class DeviceConnector;
 
 namespace mainwnd {
@@ -159,6 +160,8 @@ private:
     void SetHover(int hover);
     void RunGrabThread(std::stop_token stop);
     void SetDeviceFunctionPage(COstrevanUSBDevice* device, int tab);
+    // The keyboard page's messages, confirmations and file dialogs open over this window.
+    void ConnectPageDialogs(COstrevanKeyboardDevice& keyboard);
     // The selector item of the device of a device option table row, or -1.
     int ItemIndexOfFamily(int familyIndex) const;
 

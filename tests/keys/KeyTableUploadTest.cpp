@@ -97,6 +97,27 @@ TEST(KeyPositionMap, FirstMatchingSlotWinsAndEmptyPositionsGetNone) {
               (std::vector<uint8_t>{1, kMouseNoSlot, 0, 4}));
 }
 
+TEST(KeyPositionMap, ReassignedKeysAreFoundByWhatTheyWereLastSent) {
+    constexpr KeyFunction kMute{kFunctionConsumer, 0xE2, 0};
+    const std::vector<KeyFunction> factory = {kKeyA, kNoFactoryKey, kKeyB, kKeyC};
+    // Key A now sends B and key B sends A: swapped contents, fixed slots 0, 2, 3.
+    const std::vector<uint8_t> swapped = {0x20, 0, 0x05, 0, 0, 0, 0x20, 0, 0x04, 0x20, 0, 0x06};
+    EXPECT_EQ(BuildKeyPositionMap(swapped, 4, factory,
+                                  std::vector{kKeyB, kNoFactoryKey, kKeyA, kKeyC}, kKeyboardNoSlot),
+              (std::vector<uint8_t>{0, kKeyboardNoSlot, 2, 3}));
+    // The keyboard never got what the list says (another program reset it): factory functions.
+    const std::vector<uint8_t> factoryTable = {0x20, 0, 0x04, 0,    0, 0,
+                                               0x20, 0, 0x05, 0x20, 0, 0x06};
+    EXPECT_EQ(BuildKeyPositionMap(factoryTable, 4, factory,
+                                  std::vector{kMute, kNoFactoryKey, kKeyB, kKeyC}, kKeyboardNoSlot),
+              (std::vector<uint8_t>{0, kKeyboardNoSlot, 2, 3}));
+    // Two keys sending the same function take its slots in order.
+    const std::vector<uint8_t> twice = {0x20, 0, 0x06, 0, 0, 0, 0x20, 0, 0x05, 0x20, 0, 0x06};
+    EXPECT_EQ(BuildKeyPositionMap(twice, 4, factory,
+                                  std::vector{kKeyC, kNoFactoryKey, kKeyB, kKeyC}, kKeyboardNoSlot),
+              (std::vector<uint8_t>{0, kKeyboardNoSlot, 2, 3}));
+}
+
 TEST(KeyPositionMap, FactoryTablesHoldTheFixedPositions) {
     const auto keyboard = KeyboardFactoryFunctions();
     ASSERT_EQ(keyboard.size(), kKeyboardKeyPositions);

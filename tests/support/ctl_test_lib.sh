@@ -1,12 +1,14 @@
 # Shared by the moskeralctl shell tests: sourced after `ctl` is set. Gives a scratch folder
-# (removed on exit) with `state` for a simulated keyboard's memory, keeps real hidraw nodes out
-# of reach, and the `expect` / `contains` checks that count failures; end with `finish`.
+# (removed on exit) with `state` for a simulated keyboard's memory and the data folder, keeps real
+# hidraw nodes out of reach, and the `expect` / `contains` checks that count failures; end with `finish`.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 state=$scratch/keyboard.bin
 # Real hidraw nodes stay out of reach: the hidraw backend looks at empty trees.
 mkdir -p "$scratch/sys" "$scratch/dev"
 export MOSKERAL_SYSFS_ROOT=$scratch/sys MOSKERAL_DEV_ROOT=$scratch/dev
+# Profiles and macros go to the scratch folder, never the user's own data folder.
+export XDG_DATA_HOME=$scratch/data
 failures=0
 
 expect() { # status, description, command...

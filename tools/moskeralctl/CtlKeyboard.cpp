@@ -3,6 +3,8 @@
 #include <ostream>
 
 #include "CtlDeviceChannel.h"
+#include "devices/keyboard/KeyboardKeyUpload.h"
+#include "devices/keyboard/KeyboardProfileLighting.h"
 #include "platform/DataFolders.h"
 
 namespace {
@@ -71,4 +73,99 @@ std::string ModeName(const BuiltInEffectList& modes, int mode) {
     }
     const std::string& name = modes.Names()[static_cast<size_t>(mode)];
     return name.rfind(kModePrefix, 0) == 0 ? name.substr(kModePrefix.size()) : name;
+}
+
+int OpenKeyboardProfile(CtlContext& context, CtlKeyboardProfile& profile, const std::string& name) {
+    const auto folder = DataFolders::DeviceDataFolder("keyboard");
+    const auto defaults = DataFolders::DefaultProfileFile("keyboard");
+    profile.list.SetPaths(folder, defaults);
+    if (const ProfileListResult init = profile.list.InitProfileList();
+        init != ProfileListResult::Ok) {
+        *context.err << "moskeralctl: the keyboard's profile list: " << ProfileListResultText(init)
+                     << '\n';
+        return kExitDeviceError;
+    }
+    if (!name.empty()) {
+        const int index = profile.list.FindProfile(name);
+        if (index < 0) {
+            *context.err << "moskeralctl: no keyboard profile named '" << name << "'\n";
+            return kExitUsage;
+        }
+        if (const ProfileListResult selected = profile.list.SelectProfile(index);
+            selected != ProfileListResult::Ok) {
+            *context.err << "moskeralctl: selecting '" << name
+                         << "': " << ProfileListResultText(selected) << '\n';
+            return kExitDeviceError;
+        }
+    }
+    const auto path = profile.list.GetProfilePathAt(profile.list.GetSelectedIndex());
+    profile.document.SetDefaultProfilePath(defaults);
+    profile.document.SetProfilePath(path);
+    profile.document.SetLightLibraryPath(folder / "tevro_light.config");
+    if (profile.document.LoadSection(path).isNull()) {
+        *context.err << "moskeralctl: cannot read the keyboard profile " << path.string() << '\n';
+        return kExitDeviceError;
+    }
+    return kExitOk;
+}
+
+size_t KeyboardMacroCount() {
+    return ReadMacroCount(DataFolders::DeviceDataFolder("keyboard") / "macro.config");
+}
+
+int ReportKeyboardFlow(CtlContext& context, const KeyboardFlowResult& result) {
+    switch (result.failedStep) {
+        case KeyboardFlowStep::kDone:
+            return kExitOk;
+        case KeyboardFlowStep::kLoad:
+            *context.err << "moskeralctl: the profile could not be loaded\n";
+            return kExitDeviceError;
+        case KeyboardFlowStep::kSettings:
+            return ReportDeviceError(context, "WriteSystemSettings", result.result);
+        case KeyboardFlowStep::kMacros:
+            *context.err << "moskeralctl: the macros are " << result.result
+                         << " too large for the keyboard; the key table was not sent\n";
+            return kExitDeviceError;
+        case KeyboardFlowStep::kKeyTable:
+            return ReportDeviceError(context, "UploadKeyTable", result.result);
+        case KeyboardFlowStep::kSave:
+            *context.err << "moskeralctl: the profile could not be saved\n";
+            return kExitDeviceError;
+    }
+    return kExitDeviceError;
+}
+
+int SelectAndApplyKeyboardProfile(CtlContext& context, const std::string& name) {
+    CtlKeyboard keyboard;
+    if (const int status = OpenKeyboard(context, keyboard); status != kExitOk) {
+        return status;
+    }
+    {
+        // The keyboard holds the keys of the profile selected so far.
+        CtlKeyboardProfile previous;
+        if (const int status = OpenKeyboardProfile(context, previous); status != kExitOk) {
+            return status;
+        }
+        keyboard.controller.Maps().BuildKeyMaps(AssignmentsOf(previous.document.GetKeyList()));
+    }
+    CtlKeyboardProfile profile;
+    if (const int status = OpenKeyboardProfile(context, profile, name); status != kExitOk) {
+        return status;
+    }
+    KeyboardFlowHooks hooks;
+    hooks.loadProfile = [&keyboard, &profile] {
+        keyboard.lighting.ApplyLighting(
+            FromLightInfo(profile.document.GetLightInfo(), keyboard.lighting.Lighting()));
+        return true;
+    };
+    const KeyboardFlowResult applied =
+        ApplyProfileToKeyboard(keyboard.controller, profile.document, KeyboardMacroCount(), hooks);
+    if (const int status = ReportKeyboardFlow(context, applied); status != kExitOk) {
+        return status;
+    }
+    const auto entries = profile.list.Entries();
+    const auto selected = static_cast<size_t>(profile.list.GetSelectedIndex());
+    *context.out << "profile '" << (selected < entries.size() ? entries[selected].name : name)
+                 << "' applied to the keyboard\n";
+    return kExitOk;
 }

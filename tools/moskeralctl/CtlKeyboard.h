@@ -8,7 +8,10 @@
 
 #include "CtlCommand.h"
 #include "devices/keyboard/KeyboardController.h"
+#include "devices/keyboard/KeyboardKeyFlow.h"
 #include "lighting/TickSource.h"
+#include "profiles/CKeyboardProfiledata.h"
+#include "profiles/ProfileListStore.h"
 
 struct CtlKeyboard {
     CCommandChannel channel;
@@ -34,3 +37,24 @@ int RunSettingsRecordCommand(CtlContext& context, const char* usage,
 
 // The mode's name in the mode list ("wave" for "light_mode_wave"), or empty.
 std::string ModeName(const BuiltInEffectList& modes, int mode);
+
+// The keyboard's selected profile in the user's data folder, opened as the window opens it.
+struct CtlKeyboardProfile {
+    CProfileListStore list;
+    CKeyboardProfiledata document;
+};
+
+// Loads the list and its selected profile (after selecting the entry `name`, when given).
+// kExitOk or the exit status, with the reason written to the error stream.
+int OpenKeyboardProfile(CtlContext& context, CtlKeyboardProfile& profile,
+                        const std::string& name = {});
+
+// The number of macros in the keyboard's macro library.
+size_t KeyboardMacroCount();
+
+// kExitOk for a flow that ran to its end; else the failing step is reported.
+int ReportKeyboardFlow(CtlContext& context, const KeyboardFlowResult& result);
+
+// `profile select NAME` for the keyboard: selects the profile and applies it to the keyboard
+// (lighting, settings, key table) as the window does. Nothing changes when no keyboard answers.
+int SelectAndApplyKeyboardProfile(CtlContext& context, const std::string& name);

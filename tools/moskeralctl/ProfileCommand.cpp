@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "CtlCommand.h"
+#include "CtlKeyboard.h"
 #include "keys/KeyFunctionName.h"
 #include "platform/DataFolders.h"
 #include "platform/JsonFile.h"
@@ -142,6 +143,9 @@ public:
         }
         const int index = Find(args[1]);
         if (action == "select" && args.size() == 2) {
+            if (family_.name == "keyboard" && index >= 0) {
+                return SelectAndApplyKeyboardProfile(context_, args[1]);
+            }
             return Report(store_.SelectProfile(index));
         }
         if (action == "copy" && args.size() == 2) {

@@ -135,7 +135,7 @@ def light_body():
 
 
 def system_body():
-    """The keyboard's own settings: polling rate and the three flags."""
+    """The keyboard's own settings: polling rate, the three flags and the key repeat."""
     lines = [
         '<HorizontalLayout height="32" childpadding="6">',
         '    <Label text="system_label_polling_rate" resourcetext="true" style="field_label" width="110"/>',
@@ -145,9 +145,123 @@ def system_body():
                      'width="80" group="kb_polling_rate"/>' % (index, rate))
     lines += [
         '</HorizontalLayout>',
-        '<CheckBox name="winlockflag_option" style="check" text="system_winlock" resourcetext="true"/>',
-        '<CheckBox name="wflag_option" style="check" text="system_wflag" resourcetext="true"/>',
-        '<CheckBox name="6flag_option" style="check" text="system_6key" resourcetext="true"/>',
+        '<HorizontalLayout height="24" childpadding="12">',
+        '    <CheckBox name="winlockflag_option" style="check" text="system_winlock" resourcetext="true" width="220"/>',
+        '    <CheckBox name="wflag_option" style="check" text="system_wflag" resourcetext="true" width="160"/>',
+        '    <CheckBox name="6flag_option" style="check" text="system_6key" resourcetext="true" width="160"/>',
+        '</HorizontalLayout>',
+        '<HorizontalLayout height="24" childpadding="12">',
+        '    <Label text="system_label_repeat_rate" resourcetext="true" style="field_label" width="110"/>',
+        '    <Slider name="repeat_rate_slider" style="slider" min="0" max="31" width="260"/>',
+        '</HorizontalLayout>',
+        '<HorizontalLayout height="32" childpadding="6">',
+        '    <Label text="system_label_repeat_delay" resourcetext="true" style="field_label" width="110"/>',
+    ]
+    for index in range(4):
+        lines.append('    <Option name="repeat_delay_check_%d" style="seg_option" text="%d ms" '
+                     'width="80" group="kb_repeat_delay"/>' % (index, index * 250 + 250))
+    lines += [
+        '    <Label name="repeat_delay_time_label1" style="value_label" width="160"/>',
+        '</HorizontalLayout>',
+        '<HorizontalLayout height="34" childpadding="12">',
+        '    <Edit name="repeat_input_richedit" style="edit" width="370"/>',
+        '    <Button name="reset_repeat_btn" style="btn_secondary" text="system_repeat_reset" resourcetext="true" width="110"/>',
+        '</HorizontalLayout>',
+    ]
+    return "".join(INDENT + line + "\n" for line in lines)
+
+
+def field(label, control, width=110):
+    return ('<HorizontalLayout height="34" childpadding="12">'
+            '<Label text="%s" resourcetext="true" style="field_label" width="%d"/>%s'
+            '</HorizontalLayout>' % (label, width, control))
+
+
+def number_edit(name, maxchar):
+    return ('<Edit name="%s" style="edit" numberonly="true" maxchar="%d" width="80" '
+            'align="center"/>' % (name, maxchar))
+
+
+def repeat_page(kind, directions):
+    """The swing or wheel page: direction, count, delay and speed."""
+    items = "".join('<ListLabelElement text="%s" resourcetext="true" height="30"/>' % d
+                    for d in directions)
+    return ('<VerticalLayout childpadding="6">'
+            + field("keyset_label_direction",
+                    '<Combo name="keyset_mouse%s_combo" style="combo" width="160">%s</Combo>'
+                    % (kind, items))
+            + '<HorizontalLayout height="34" childpadding="8">'
+            + ''.join('<Label text="%s" resourcetext="true" style="field_label" width="96"/>%s'
+                      % (label, number_edit("keyset_mouse%s_%s_edit" % (kind, part), 3))
+                      for label, part in (("keyset_label_count", "num"),
+                                          ("keyset_label_delay", "delay"),
+                                          ("keyset_label_speed", "speed")))
+            + '</HorizontalLayout></VerticalLayout>')
+
+
+def profile_menu():
+    """The fold-out profile menu: the name edit and the profile buttons."""
+    buttons = "".join(
+        '<Button name="%s" style="%s" text="%s" resourcetext="true" width="%d"/>' % b
+        for b in (("device_profile_edit_save_btn", "btn_secondary", "profile_btn_rename", 76),
+                  ("device_add_btn", "btn_secondary", "profile_btn_add", 56),
+                  ("device_copy_btn", "btn_secondary", "profile_btn_copy", 56),
+                  ("device_sub_btn", "btn_secondary", "profile_btn_delete", 64),
+                  ("device_import_btn", "btn_secondary", "profile_btn_import", 64),
+                  ("device_export_btn", "btn_secondary", "profile_btn_export", 64),
+                  ("device_reset_btn", "btn_secondary", "profile_btn_reset", 56),
+                  ("default_btn", "btn_secondary", "profile_btn_factory", 124)))
+    return ('<HorizontalLayout name="profile_menu_layout" visible="false" height="34" '
+            'childpadding="6"><Edit name="device_profile_name_edit" style="edit" width="140" '
+            'maxchar="64"/>%s<Control/></HorizontalLayout>' % buttons)
+
+
+def keys_body():
+    """The key assignment panel: hidden until a key of the picture is chosen. One page of
+    fields per function category, in the order the panel's category table gives."""
+    modifiers = "".join(
+        '<Option name="key_ComBox_check_%d" style="seg_option" text="keyset_mod_%d" '
+        'resourcetext="true" width="64" group="keyset_modifiers"/>' % (n, n) for n in range(5))
+    pages = [
+        '<Control/>',
+        field("keyset_category_1", '<Combo name="keyset_mousekey_combo" style="combo" width="260"/>'),
+        repeat_page("swing", ("keyset_dir_left", "keyset_dir_right")),
+        repeat_page("wheel", ("keyset_dir_up", "keyset_dir_down")),
+        '<HorizontalLayout height="34" childpadding="8">'
+        '<Label text="keyset_label_interval" resourcetext="true" style="field_label" width="110"/>'
+        + number_edit("keyset_mousefire_interval_edit", 3)
+        + '<Label text="keyset_label_count" resourcetext="true" style="field_label" width="96"/>'
+        + number_edit("keyset_mousefire_num_edit", 3) + '</HorizontalLayout>',
+        '<VerticalLayout childpadding="6"><HorizontalLayout height="32" childpadding="4">'
+        + modifiers + '</HorizontalLayout>'
+        + field("keyset_label_key", '<Edit name="keyset_keyboard_text_edit" style="edit" '
+                'width="200" tipvalue="keyset_capture_hint" resourcetext="true"/>')
+        + '</VerticalLayout>',
+        field("keyset_category_7", '<Combo name="keyset_media_combo" style="combo" width="260"/>'),
+        field("keyset_category_8", '<Combo name="keyset_system_combo" style="combo" width="260"/>'),
+        field("keyset_category_11",
+              '<Combo name="keyset_combokey_combo" style="combo" width="260"/>'),
+    ]
+    buttons = "".join(
+        '<Button name="%s" style="%s" text="%s" resourcetext="true" width="150"/>' % b
+        for b in (("key_butt_keydefalut", "btn_secondary", "keyset_btn_default"),
+                  ("key_butt_keysave", "btn_secondary", "keyset_btn_apply"),
+                  ("key_butt_keycancel", "btn_secondary", "keyset_btn_cancel"),
+                  ("key_butt_prosave", "btn_primary", "keyset_btn_save")))
+    lines = [
+        '<Label name="keyset_hint" text="keyset_pick_key" resourcetext="true" style="muted" height="24"/>',
+        '<Label name="text_test" visible="false"/>',
+        '<VerticalLayout name="keyset_layout" visible="false" childpadding="8">',
+        '    <HorizontalLayout height="34" childpadding="12">',
+        '        <Label text="keyset_label_function" resourcetext="true" style="field_label" width="110"/>',
+        '        <Combo name="keyset_function_combo" style="combo" width="260"/>',
+        '        <Label name="keyset_key_label" style="value_label" width="260"/>',
+        '    </HorizontalLayout>',
+        '    <TabLayout name="function_switch_tablayout" height="76">',
+    ] + ['        ' + page for page in pages] + [
+        '    </TabLayout>',
+        '    <HorizontalLayout height="34" childpadding="8">' + buttons + '</HorizontalLayout>',
+        '</VerticalLayout>',
     ]
     return "".join(INDENT + line + "\n" for line in lines)
 
@@ -158,13 +272,16 @@ TEMPLATE = """<?xml version="1.0" encoding="UTF-8"?>
 <OstrevanKeyboardDevice name="keyboard_device_page">
     <VerticalLayout inset="24,16,24,16" childpadding="12">
         <HorizontalLayout height="34" childpadding="6">
-            <Label text="kb_page_title" resourcetext="true" font="2" width="160"/>
+            <Label text="kb_page_title" resourcetext="true" font="2" width="110"/>
+            <Combo name="device_profile_combo" style="combo" width="150"/>
+            <Button name="profile_fun_spread_btn" style="btn_secondary" text="profile_btn_menu" resourcetext="true" width="84"/>
             <Control/>
-            <Option name="deng_Op_tab" style="seg_option" text="page_tab_light" resourcetext="true" width="96" group="kb_page_tabs" selected="true"/>
-            <Option name="key_Op_tab" style="seg_option" text="page_tab_keys" resourcetext="true" width="96" group="kb_page_tabs"/>
-            <Option name="macro_Op_tab" style="seg_option" text="page_tab_macro" resourcetext="true" width="96" group="kb_page_tabs"/>
-            <Option name="system_Op_tab" style="seg_option" text="page_tab_system" resourcetext="true" width="96" group="kb_page_tabs"/>
+            <Option name="deng_Op_tab" style="seg_option" text="page_tab_light" resourcetext="true" width="84" group="kb_page_tabs" selected="true"/>
+            <Option name="key_Op_tab" style="seg_option" text="page_tab_keys" resourcetext="true" width="84" group="kb_page_tabs"/>
+            <Option name="macro_Op_tab" style="seg_option" text="page_tab_macro" resourcetext="true" width="84" group="kb_page_tabs"/>
+            <Option name="system_Op_tab" style="seg_option" text="page_tab_system" resourcetext="true" width="84" group="kb_page_tabs"/>
         </HorizontalLayout>
+        %(profile_menu)s
         <HorizontalLayout height="%(frame_height)d">
             <Control/>
             <VerticalLayout width="%(frame_width)d" bkcolor="#FF0B0C0F" bordercolor="#FF2A2F38" bordersize="1" borderround="14" inset="14,14,14,14">
@@ -196,8 +313,9 @@ def main():
         "frame_width": PICTURE_WIDTH + 28,
         "frame_height": PICTURE_HEIGHT + 28,
         "buttons": buttons(),
+        "profile_menu": profile_menu(),
         "light": section("device_light_section", "section_light", light_body()),
-        "keys": section("device_keyset_section", "section_keys"),
+        "keys": section("device_keyset_section", "section_keys", keys_body()),
         "other": section("device_other_section", "section_other"),
         "macro": section("device_macro_section", "section_macro"),
         "cursor": section("device_cursor_section", "section_cursor"),

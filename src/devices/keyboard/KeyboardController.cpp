@@ -51,6 +51,20 @@ void KeyboardController::SetSystemStages(const KeyboardSystemStages& values) {
     }
 }
 
+std::vector<KeyFunction> AssignmentsOf(const std::vector<KeyListEntry>& keys) {
+    std::vector<KeyFunction> functions;
+    functions.reserve(keys.size());
+    for (const KeyListEntry& key : keys) {
+        functions.push_back(key.assignment);
+    }
+    return functions;
+}
+
+int KeyboardController::ReadKeyTables() {
+    return maps.ReadKeyTables(channel, profile != nullptr ? AssignmentsOf(profile->GetKeyList())
+                                                          : std::vector<KeyFunction>{});
+}
+
 int KeyboardController::ReadSettings() {
     const KeyboardSettingsRead read = settings.ReadSettings(channel, modes, lighting.Lighting());
     lastReadSucceeded = read.read;

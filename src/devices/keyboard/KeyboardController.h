@@ -20,6 +20,9 @@
 #include "lighting/KeyboardLighting.h"
 #include "profiles/CKeyboardProfiledata.h"
 
+// The functions of a key list by key position: what the keyboard was last sent for them.
+std::vector<KeyFunction> AssignmentsOf(const std::vector<KeyListEntry>& keys);
+
 class KeyboardController {
 public:
     // Link types of the two consumer interfaces (the device kinds of the cable and receiver).
@@ -42,7 +45,8 @@ public:
     // The sink must stay alive until both consumer interfaces are closed.
     void SetEventSink(IKeyboardEventSink* sink) { router.SetSink(sink); }
 
-    int ReadKeyTables() { return maps.ReadKeyTables(channel); }
+    // With a profile, its key list tells where reassigned keys are.
+    int ReadKeyTables();
     // Reads the settings, applies them to the lighting (custom colours read when mode 19 is
     // set up) and takes the keyboard's system flags and polling rate; both are stored in the
     // profile and saved. When the keyboard could not be read nothing changes. Returns the active

@@ -14,7 +14,8 @@ size_t KeyboardKeyMaps::SlotCount() const {
                             CCommandChannel::kMaxKeyTableSize / 3);
 }
 
-int KeyboardKeyMaps::ReadKeyTables(CCommandChannel& channel) {
+int KeyboardKeyMaps::ReadKeyTables(CCommandChannel& channel,
+                                   std::span<const KeyFunction> lastSent) {
     if (!channel.IsOpen()) {
         return kCommandNoAnswer;
     }
@@ -36,15 +37,17 @@ int KeyboardKeyMaps::ReadKeyTables(CCommandChannel& channel) {
     note(channel.ReadKeyAttributes(buffer));
     keyAttributes = buffer;
     note(channel.EndTransfer());
-    BuildKeyMaps();
+    BuildKeyMaps(lastSent);
     return first;
 }
 
-void KeyboardKeyMaps::BuildKeyMaps() {
+void KeyboardKeyMaps::BuildKeyMaps(std::span<const KeyFunction> lastSent) {
     const size_t slots = SlotCount();
+    const std::span<const uint8_t> table(keyTable.data(), slots * 3);
     const std::vector<uint8_t> map =
-        BuildKeyPositionMap(std::span<const uint8_t>(keyTable.data(), slots * 3), slots,
-                            KeyboardFactoryFunctions(), kNone);
+        lastSent.empty()
+            ? BuildKeyPositionMap(table, slots, KeyboardFactoryFunctions(), kNone)
+            : BuildKeyPositionMap(table, slots, KeyboardFactoryFunctions(), lastSent, kNone);
     std::lock_guard lock(slotMutex);
     slotOfPosition.fill(kNone);
     ledOfPosition.fill(kNone);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <span>
 
 #include "keys/KeyPositionTable.h"
 #include "protocol/CCommandChannel.h"
@@ -23,10 +24,12 @@ public:
     // the maps. Stops after the information block, leaving the tables as they were, when the
     // keyboard claims more key slots than a key table holds. Nothing happens while the channel
     // is closed. Returns the result of the first command that failed, else 1.
-    int ReadKeyTables(CCommandChannel& channel);
-    // Finds each position's factory key among the keyboard's slots; a position whose key is
-    // missing, or whose light index would fall outside a frame, gets none.
-    void BuildKeyMaps();
+    // `lastSent`: the functions last sent by key position (the profile's key list), so that
+    // reassigned keys are found in their slots; empty when not known.
+    int ReadKeyTables(CCommandChannel& channel, std::span<const KeyFunction> lastSent = {});
+    // Finds each position's key among the keyboard's slots; a position whose key is missing, or
+    // whose light index would fall outside a frame, gets none.
+    void BuildKeyMaps(std::span<const KeyFunction> lastSent = {});
 
     const std::array<uint8_t, CCommandChannel::kDeviceInfoSize>& DeviceInfo() const {
         return deviceInfo;

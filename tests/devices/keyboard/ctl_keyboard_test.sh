@@ -55,12 +55,93 @@ expect 2 "settings set with polling 4" "$ctl" --simulate keyboard-wired settings
 expect 2 "settings set with an unknown option" "$ctl" --simulate keyboard-wired settings set \
     --turbo 1
 
+expect 0 "settings set the W flag and the repeat settings" "$ctl" --simulate "keyboard-wired:$state" \
+    settings set --wflag 1 --repeat-rate 20 --repeat-delay 3
+expect 0 "settings read back" "$ctl" --simulate "keyboard-receiver:$state" settings get
+contains "W flag: 1" "W flag kept by the keyboard"
+contains "repeat rate: 20" "repeat rate kept in the profile"
+contains "repeat delay option: 3 (1000 ms)" "repeat delay kept in the profile"
+expect 2 "settings set with a repeat rate out of range" "$ctl" --simulate keyboard-wired \
+    settings set --repeat-rate 32
+
 expect 0 "keys dump" "$ctl" --simulate keyboard-wired keys dump
-contains "0 0 3 20 00 29" "escape's slot, light and function"
+contains "0 esc 0 3 esc 20 00 29" "escape's name, slot, light, function and bytes"
 contains "120 " "factory macro keys listed"
 expect 0 "keys dump as JSON" "$ctl" --simulate keyboard-receiver --json keys dump
-contains '{ "function" : "20 00 29", "light" : 3, "position" : 0, "slot" : 0 }' "json row"
+contains '"raw" : "20 00 29"' "json bytes"
+contains '"text" : "esc"' "json text"
+contains '"light" : 3' "json light"
 expect 2 "keys without dump" "$ctl" --simulate keyboard-wired keys
 expect 3 "keys with no keyboard" "$ctl" keys dump
+
+# One key of every category: set, sent to the keyboard, and read back from its key table in the
+# same text, on the other path.
+while read -r key position function bytes; do
+    expect 0 "keys set $key $function" "$ctl" --simulate "keyboard-wired:$state" \
+        keys set "$key" "$function"
+    expect 0 "keys dump after setting $key" "$ctl" --simulate "keyboard-receiver:$state" keys dump
+    contains " $function $bytes" "$key holds $function"
+    awk -v p="$position" -v k="$key" -v f="$function" -v b="$bytes" \
+        '$1 == p && $2 == k && $5 == f && $6 " " $7 " " $8 == b { found = 1 }
+         END { exit !found }' <<<"$last" ||
+        { echo "FAIL: row of $key: no '$function $bytes'"; failures=$((failures + 1)); }
+done <<'TABLE'
+esc 0 ctrl+shift+f5 20 03 3E
+f1 1 mouse:back 10 08 00
+f2 2 swing:right,4,2,3 11 23 84
+f3 3 wheel:down 12 00 FF
+f4 4 dpi:cycle 13 03 00
+f5 5 fire:left,50,2 14 32 02
+f6 6 media:play 30 CD 00
+f7 7 system:sleep 40 02 00
+f8 8 disabled 00 00 00
+f9 9 rctrl+c 20 10 06
+f10 10 raw:a00200 A0 02 00
+TABLE
+expect 0 "a key set by its position" "$ctl" --simulate "keyboard-wired:$state" keys set 11 Alt+Tab
+contains "11 f11 alt+tab" "position 11 is F11"
+expect 0 "keys reset one key" "$ctl" --simulate "keyboard-wired:$state" keys reset f1
+expect 0 "dump after resetting f1" "$ctl" --simulate "keyboard-wired:$state" keys dump
+contains "1 f1 1 " "f1 listed"
+contains " f1 20 00 3A" "f1 back to its own function"
+contains " media:play 30 CD 00" "other keys keep theirs"
+expect 2 "an invalid function is refused" "$ctl" --simulate "keyboard-wired:$state" \
+    keys set f6 media:louder
+contains "media:play|next|prev|mute|volup|voldown" "the refusal names what was expected"
+expect 2 "an unknown key is refused" "$ctl" --simulate "keyboard-wired:$state" keys set hyper a
+expect 2 "a position beyond the keys is refused" "$ctl" --simulate "keyboard-wired:$state" \
+    keys set 126 a
+expect 0 "dump after the refusals" "$ctl" --simulate "keyboard-wired:$state" keys dump
+contains " media:play 30 CD 00" "nothing written by a refused set"
+expect 0 "keys set default" "$ctl" --simulate "keyboard-wired:$state" keys set f6 default
+expect 0 "keys reset every key" "$ctl" --simulate "keyboard-wired:$state" keys reset
+expect 0 "dump after resetting every key" "$ctl" --simulate "keyboard-wired:$state" keys dump
+contains "0 esc 0 3 esc 20 00 29" "escape back to itself"
+contains " f6 20 00 3F" "f6 back to itself"
+
+# Selecting a profile applies it: key table, settings record and the profile's own values.
+expect 0 "profile create" "$ctl" --simulate "keyboard-wired:$state" profile create Gaming
+expect 0 "profile select Gaming" "$ctl" --simulate "keyboard-wired:$state" profile select Gaming
+contains "profile 'Gaming' applied to the keyboard" "applied"
+expect 0 "a key set in Gaming" "$ctl" --simulate "keyboard-wired:$state" keys set f12 media:mute
+expect 0 "profile select Profile1" "$ctl" --simulate "keyboard-wired:$state" profile select Profile1
+expect 0 "dump with Profile1" "$ctl" --simulate "keyboard-receiver:$state" keys dump
+contains " f12 20 00 45" "Profile1's f12 on the keyboard"
+expect 0 "settings with Profile1" "$ctl" --simulate "keyboard-receiver:$state" settings get
+contains "W flag: 1" "Profile1 kept the W flag written with it"
+expect 0 "profile select Gaming again" "$ctl" --simulate "keyboard-wired:$state" \
+    profile select gaming
+expect 0 "dump with Gaming" "$ctl" --simulate "keyboard-receiver:$state" keys dump
+contains " media:mute 30 E2 00" "Gaming's f12 on the keyboard"
+expect 0 "settings with Gaming" "$ctl" --simulate "keyboard-receiver:$state" settings get
+contains "W flag: 0" "Gaming's W flag on the keyboard"
+contains "repeat rate: 31" "Gaming's repeat rate"
+expect 0 "profile list" "$ctl" profile list
+contains "* Gaming" "Gaming selected"
+expect 1 "profile select of an unknown name" "$ctl" --simulate "keyboard-wired:$state" \
+    profile select Nothing
+expect 3 "profile select without a keyboard changes nothing" "$ctl" profile select Profile1
+expect 0 "profile list after the refusal" "$ctl" profile list
+contains "* Gaming" "selection unchanged"
 
 finish

@@ -7,14 +7,24 @@
 #include "devices/keyboard/KeyboardKeyUpload.h"
 #include "devices/keyboard/KeyboardMacroUpload.h"
 #include "devices/keyboard/KeyboardProfileLighting.h"
+#include "devices/keyboard/ui/KeyboardKeySetPanel.h"
 #include "devices/keyboard/ui/KeyboardLightingPanel.h"
 #include "dui/CButtonUI.h"
 #include "dui/CContainerUI.h"
+#include "dui/CEditUI.h"
 #include "dui/CPaintManagerUI.h"
+#include "dui/CProgressUI.h"
+#include "dui/CResourceManager.h"
+#include "keys/KeyFunctionName.h"
+#include "keys/KeyTables.h"
+#include "platform/DataFolders.h"
+#include "platform/DebugLog.h"
 #include "platform/JsonFile.h"
 #include "platform/qt/WindowMessageQueue.h"
 #include "profiles/ProfileListStore.h"
+#include "profiles/ui/DeviceProfilePanel.h"
 #include "protocol/IPowerIndicator.h"
+#include "ui/CDeviceKeyButtonUI.h"
 
 namespace {
 
@@ -26,6 +36,10 @@ constexpr LightValue kBlack{};
 constexpr std::chrono::milliseconds kClosedChannelWait{100};
 const QString kKeyPanelName = QStringLiteral("keyboard_device_key_light");
 const QString kPollingRateOption = QStringLiteral("polling_rate_option_");
+const QString kRepeatRateSlider = QStringLiteral("repeat_rate_slider");
+const QString kRepeatDelayOption = QStringLiteral("repeat_delay_check_");
+constexpr int kMaxRepeatRate = 31;
+constexpr int kRepeatDelayOptions = 4;
 constexpr int kPollingRateOptions = 4;
 
 int ConsumerLinkOf(int linkType) {
@@ -114,7 +128,9 @@ COstrevanKeyboardDevice::COstrevanKeyboardDevice()
           })),
       poster(std::make_unique<EventPoster>(*queue)),
       controller(std::make_unique<KeyboardController>(channel, keyboardLighting)),
-      lightingPanel(std::make_unique<KeyboardLightingPanel>(*this)) {
+      lightingPanel(std::make_unique<KeyboardLightingPanel>(*this)),
+      keySetPanel(std::make_unique<KeyboardKeySetPanel>(*this)),
+      profilePanel(std::make_unique<DeviceProfilePanel>(*this)) {
     controller->SetEventSink(poster.get());
 }
 
@@ -134,8 +150,157 @@ void COstrevanKeyboardDevice::Notify(dui::TNotifyUI& msg) {
     if (showing || !OwnsControl(msg.pSender)) {
         return;
     }
+    if (profilePanel->Notify(msg) || OnKeyPageNotify(msg) || OnRepeatNotify(msg)) {
+        return;
+    }
     if (const auto changed = lightingPanel->Apply(msg, keyboardLighting.Lighting())) {
         ChangeLighting(*changed);
+    }
+}
+
+bool COstrevanKeyboardDevice::OnKeyPageNotify(const dui::TNotifyUI& msg) {
+    static const QString kKeyPrefix = QStringLiteral("key_");
+    if (msg.pSender == nullptr) {
+        return false;
+    }
+    const QString name = msg.pSender->GetName();
+    if (msg.sType == dui::DUI_MSGTYPE_CLICK && functionPage == 2 &&
+        msg.pSender->GetClass() == QStringLiteral("DeviceKeyButton")) {
+        const int key = IndexAfterPrefix(name, kKeyPrefix);
+        if (key >= 0 && static_cast<size_t>(key) < kKeyboardEditedKeys &&
+            ProfileKey(profile, static_cast<size_t>(key))) {
+            SelectEditedKey(key);
+        }
+        return true;
+    }
+    if (keySetPanel->EditedKey() < 0) {
+        return false;
+    }
+    if (KeyboardKeySetPanel::IsApplyTrigger(msg)) {
+        ApplyEditedKey(keySetPanel->Encode());
+        return true;
+    }
+    if (msg.sType != dui::DUI_MSGTYPE_CLICK) {
+        return false;
+    }
+    if (name == QLatin1String("key_butt_keydefalut")) {
+        keySetPanel->ShowFunction(keySetPanel->Default());
+        ApplyEditedKey(keySetPanel->Default());
+        if (SendKeyAssignments([this](int result) { ReportMacroResult(result); }).Ok()) {
+            keySetPanel->MarkSent();
+            keySetPanel->EnableButtons(false);
+        }
+        return true;
+    }
+    if (name == QLatin1String("key_butt_keycancel")) {
+        // What the key did before this editing: its unsent changes are undone.
+        const KeyFunction before = keySetPanel->Unchanged();
+        keySetPanel->ShowFunction(before);
+        ApplyEditedKey(before);
+        keySetPanel->EnableButtons(false);
+        return true;
+    }
+    if (name == QLatin1String("key_butt_prosave")) {
+        if (SendKeyAssignments([this](int result) { ReportMacroResult(result); }).Ok()) {
+            keySetPanel->MarkSent();
+            keySetPanel->EnableButtons(false);
+        }
+        return true;
+    }
+    return false;
+}
+
+void COstrevanKeyboardDevice::SetProfileServices(ProfilePanelServices services) {
+    profilePanel->SetServices(std::move(services));
+}
+
+void COstrevanKeyboardDevice::RestoreFactorySettings() {
+    RestoreDefaultProfile();
+    UploadKeyTable();
+    WriteSystemSettings();
+}
+
+void COstrevanKeyboardDevice::SelectEditedKey(int key) {
+    COstrevanUSBDevice::SelectEditedKey(key);
+    for (const KeyListEntry& entry : profile.GetKeyList()) {
+        if (entry.keyIndex == key) {
+            keySetPanel->ShowKey(key, entry.assignment, entry.defaultAssignment);
+            keySetPanel->EnableButtons(false);
+        }
+    }
+    RefreshKeyDisplay();
+}
+
+void COstrevanKeyboardDevice::ApplyEditedKey(KeyFunction function) {
+    const int key = keySetPanel->EditedKey();
+    if (key < 0 || !SetProfileKey(profile, static_cast<size_t>(key), function)) {
+        return;
+    }
+    keySetPanel->EnableButtons(true);
+    RefreshKeyDisplay();
+}
+
+void COstrevanKeyboardDevice::OnKeyCaptured(size_t row) {
+    if (const auto function = keySetPanel->Capture(row)) {
+        ApplyEditedKey(*function);
+    }
+}
+
+void COstrevanKeyboardDevice::RefreshKeyDisplay() {
+    const auto translate = [](std::string_view key) {
+        return dui::CResourceManager::GetInstance().GetText(
+            QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
+    };
+    const auto shown = [&translate](const FunctionLabel& label) {
+        if (label.kind == FunctionLabel::Kind::kText) {
+            return QString::fromStdString(label.text);
+        }
+        QStringList parts;
+        for (const std::string_view key : label.keys) {
+            parts << translate(key);
+        }
+        return parts.join(QLatin1Char('+'));
+    };
+    const QString prefix = translate("Key_Set");
+    const bool editing = functionPage == 2;
+    for (const KeyListEntry& entry : profile.GetKeyList()) {
+        auto* button = dynamic_cast<CDeviceKeyButtonUI*>(KeyControl(entry.keyIndex));
+        if (button == nullptr) {
+            continue;
+        }
+        const FunctionLabel label = FunctionName(entry.assignment, {}, KeyFamily::kKeyboard);
+        const FunctionLabel own = FunctionName(entry.defaultAssignment, {}, KeyFamily::kKeyboard);
+        if (label.kind != FunctionLabel::Kind::kUnchanged) {
+            button->SetToolTip(shown(own) + QLatin1Char('\n') + prefix + shown(label));
+        }
+        const bool changed = entry.assignment != entry.defaultAssignment;
+        button->SetEditFlag(editing && changed);
+        button->SetKeySetImageHidden(!(editing && changed));
+        if (editing) {
+            // Outside the key page the picture's selection belongs to the lighting.
+            button->SetPanelSelected(entry.keyIndex == editedKey);
+        }
+        button->Invalidate();
+    }
+}
+
+void COstrevanKeyboardDevice::ReportMacroResult(int result) {
+    QString text;
+    if (result == -1) {
+        text = dui::CResourceManager::GetInstance().GetText(QStringLiteral("message_text_7"));
+    } else {
+        // The translation is a format string for one number: anything else in it is shown as
+        // text, never used as a format.
+        const QString format =
+            dui::CResourceManager::GetInstance().GetText(QStringLiteral("message_text_16"));
+        text = format.count(QLatin1Char('%')) == 1 && format.contains(QStringLiteral("%d"))
+                   ? QString(format).replace(QStringLiteral("%d"), QString::number(result))
+                   : format + QStringLiteral(" (") + QString::number(result) + QLatin1Char(')');
+    }
+    if (messageSink) {
+        messageSink(text);
+    } else {
+        DebugLog::Write(text.toStdString());
     }
 }
 
@@ -187,7 +352,21 @@ void COstrevanKeyboardDevice::InitDevicePage() {
             keyPanel = panel;
         }
     }
+    if (FindControl(QStringLiteral("device_profile_combo")) != nullptr) {
+        profilePanel->SetDeviceKind(deviceKind);
+        profilePanel->SetPaths(UserFolder(), DefaultProfileFile(),
+                               DataFolders::ProductDataFolder() / "color_option_info.config");
+        profilePanel->SetDevice(
+            {[this](const std::string& identifier) {
+                 ApplyProfile(identifier, [this](int result) { ReportMacroResult(result); });
+             },
+             [this] { RestoreFactorySettings(); }});
+        profilePanel->InitProfileList();
+        profilePanel->SelectOpTab(1);
+        profileName = profilePanel->Store().GetCurrentProfileId();
+    }
     LoadMacroAndLightLists();
+    keySetPanel->Fill([this](size_t row) { OnKeyCaptured(row); });
     lightingPanel->SetEffects(
         lightStyleNames, std::vector<bool>(lightStyleVisible.begin(), lightStyleVisible.end()));
 }
@@ -213,6 +392,13 @@ void COstrevanKeyboardDevice::LoadMacroAndLightLists() {
 
 void COstrevanKeyboardDevice::LoadEffectSteps() {
     keyboardLighting.SetEffectSteps(ToSteps(profile.LoadLEDEffects()));
+}
+
+void COstrevanKeyboardDevice::ValidateMacroAssignments() {
+    LoadMacroAndLightLists();
+    if (ResetDanglingMacroKeys(profile, MacroCount())) {
+        RefreshPage();
+    }
 }
 
 int COstrevanKeyboardDevice::ApplyLightingProfile() {
@@ -284,6 +470,8 @@ void COstrevanKeyboardDevice::FeedAudioLevels(std::span<const int32_t> levels) {
 void COstrevanKeyboardDevice::OnConnected() {
     controller->ReadKeyTables();
     LoadProfile();
+    // The keyboard holds the profile's keys: reassigned ones are found by them.
+    controller->Maps().BuildKeyMaps(AssignmentsOf(profile.GetKeyList()));
     controller->ReadSettings();
     SyncLightingCopy();
     RefreshPage();
@@ -295,6 +483,7 @@ void COstrevanKeyboardDevice::OnReconnected() {
     controller->OnReconnected([this] {
         TakeCurrentListProfile();
         LoadProfile();
+        profilePanel->ShowStoredSelection();
     });
     SyncLightingCopy();
     RefreshPage();
@@ -367,6 +556,7 @@ void COstrevanKeyboardDevice::RefreshPage() {
     showing = true;
     lightingPanel->Show(keyboardLighting.Lighting());
     ShowSystemStages();
+    RefreshKeyDisplay();
     showing = false;
 }
 
@@ -377,6 +567,17 @@ void COstrevanKeyboardDevice::ShowSystemStages() {
             FindControl(kPollingRateOption + QString::number(rate)))) {
         option->Selected(true, false);
     }
+    if (auto* slider = dynamic_cast<dui::CSliderUI*>(FindControl(kRepeatRateSlider))) {
+        slider->SetMaxValue(kMaxRepeatRate);
+        slider->SetValue(std::min<int>(stages.Repeat, kMaxRepeatRate));
+    }
+    ShowRepeatDelay(stages.RepeatDelay);
+    if (auto* box =
+            dynamic_cast<dui::CEditUI*>(FindControl(QStringLiteral("repeat_input_richedit")))) {
+        box->SetText(QString());
+        box->SetTipValue(dui::CResourceManager::GetInstance().GetText(
+            QStringLiteral("system_repeat_test_hint")));
+    }
     const std::pair<const char*, uint16_t> flags[] = {{"winlockflag_option", stages.WinFlag},
                                                       {"wflag_option", stages.WFlag},
                                                       {"6flag_option", stages.Key6Flag}};
@@ -385,6 +586,54 @@ void COstrevanKeyboardDevice::ShowSystemStages() {
             option->Selected(value != 0, false);
         }
     }
+}
+
+void COstrevanKeyboardDevice::ShowRepeatDelay(uint16_t delay) {
+    const int option = delay < kRepeatDelayOptions ? delay : 0;
+    if (auto* check = dynamic_cast<dui::COptionUI*>(
+            FindControl(kRepeatDelayOption + QString::number(option)))) {
+        check->Selected(true, false);
+    }
+    if (dui::CControlUI* label = FindControl(QStringLiteral("repeat_delay_time_label1"))) {
+        label->SetText(
+            dui::CResourceManager::GetInstance().GetText(QStringLiteral("Repeat_Delay_Time")) +
+            QString::number(option * 250 + 250) + QStringLiteral("ms"));
+    }
+}
+
+bool COstrevanKeyboardDevice::OnRepeatNotify(const dui::TNotifyUI& msg) {
+    const QString name = msg.pSender->GetName();
+    KeyboardSystemStages stages = controller->SystemStages();
+    if (msg.sType == dui::DUI_MSGTYPE_VALUECHANGED && name == kRepeatRateSlider) {
+        stages.Repeat = static_cast<uint16_t>(std::clamp(
+            dynamic_cast<dui::CProgressUI*>(msg.pSender)->GetValue(), 0, kMaxRepeatRate));
+    } else if (msg.sType == dui::DUI_MSGTYPE_SELECTCHANGED && name.startsWith(kRepeatDelayOption)) {
+        const int option = IndexAfterPrefix(name, kRepeatDelayOption);
+        auto* check = dynamic_cast<dui::COptionUI*>(msg.pSender);
+        if (option < 0 || option >= kRepeatDelayOptions || check == nullptr ||
+            !check->IsSelected()) {
+            return true;  // the option its group clears changes nothing
+        }
+        stages.RepeatDelay = static_cast<uint16_t>(option);
+    } else if (msg.sType == dui::DUI_MSGTYPE_CLICK && name == QLatin1String("reset_repeat_btn")) {
+        CKeyboardProfiledata defaults;
+        defaults.SetDefaultProfilePath(DefaultProfileFile());
+        defaults.LoadImportSection(DefaultProfileFile());
+        const Json::Value& stored = JsonAccess::Member(defaults.ImportSection(), "SystemStages");
+        stages.Repeat = static_cast<uint16_t>(
+            std::clamp(JsonAccess::Member(stored, "Repeat").asInt(), 0, kMaxRepeatRate));
+        stages.RepeatDelay = static_cast<uint16_t>(std::clamp(
+            JsonAccess::Member(stored, "RepeatDelay").asInt(), 0, kRepeatDelayOptions - 1));
+    } else {
+        return false;
+    }
+    // Only the profile keeps the repeat settings: the keyboard has no place for them.
+    controller->SetSystemStages(stages);
+    profile.Save();
+    showing = true;
+    ShowSystemStages();
+    showing = false;
+    return true;
 }
 
 void COstrevanKeyboardDevice::ChangeLighting(const LightingState& state) {
@@ -405,6 +654,38 @@ void COstrevanKeyboardDevice::ChangeSystemStages(const KeyboardSystemStages& sta
     controller->SetSystemStages(stages);
     profile.Save();
     controller->WriteSystemSettings(0, 0);
+}
+
+KeyboardFlowResult COstrevanKeyboardDevice::ApplyProfile(
+    const std::string& identifier, const std::function<void(int)>& reportMacros) {
+    profileName = identifier;
+    KeyboardFlowHooks hooks;
+    hooks.loadProfile = [this] {
+        LoadProfile();
+        ValidateMacroAssignments();
+        RefreshPage();
+        return true;
+    };
+    hooks.uploadMacros = [this] { return UploadMacros(); };
+    hooks.reportMacros = reportMacros;
+    hooks.refreshKeys = [this] {
+        // A key open in the key panel shows what the new profile gives it.
+        if (const int key = keySetPanel->EditedKey(); key >= 0) {
+            SelectEditedKey(key);
+        } else {
+            RefreshKeyDisplay();
+        }
+    };
+    return ApplyProfileToKeyboard(*controller, profile, MacroCount(), hooks);
+}
+
+KeyboardFlowResult COstrevanKeyboardDevice::SendKeyAssignments(
+    const std::function<void(int)>& reportMacros) {
+    KeyboardFlowHooks hooks;
+    hooks.uploadMacros = [this] { return UploadMacros(); };
+    hooks.reportMacros = reportMacros;
+    hooks.refreshKeys = [this] { RefreshKeyDisplay(); };
+    return ::SendKeyAssignments(*controller, profile, MacroCount(), hooks);
 }
 
 int COstrevanKeyboardDevice::WriteSystemSettings() {
@@ -440,6 +721,15 @@ int COstrevanKeyboardDevice::UploadMacros() {
 
 void COstrevanKeyboardDevice::SetFunctionPage(int type) {
     COstrevanUSBDevice::SetFunctionPage(type);
+    if (type != 2) {
+        if (auto* edited = dynamic_cast<CDeviceKeyButtonUI*>(KeyControl(editedKey))) {
+            edited->SetPanelSelected(false);
+            edited->Invalidate();
+        }
+        COstrevanUSBDevice::SelectEditedKey(-1);
+        keySetPanel->Hide();
+    }
+    RefreshKeyDisplay();
     dui::CControlUI* fnKey = KeyControl(kFnKeyPosition);
     if (fnKey != nullptr && (type == 1 || type == 2)) {
         fnKey->SetEnabled(type == 1);

@@ -4,11 +4,13 @@
 // the keyboard's device logic (KeyboardController) and lighting (KeyboardLighting); what the
 // keyboard's threads report reaches the page through the object's own message queue.
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 
 #include "devices/keyboard/KeyboardController.h"
+#include "devices/keyboard/KeyboardKeyFlow.h"
 #include "devices/keyboard/KeyboardPowerQuery.h"
 #include "lighting/KeyboardLighting.h"
 #include "lighting/LightThread.h"
@@ -16,6 +18,9 @@
 #include "profiles/CKeyboardProfiledata.h"
 #include "protocol/COstrevanUSBDevice.h"
 
+class DeviceProfilePanel;
+struct ProfilePanelServices;
+class KeyboardKeySetPanel;
 class KeyboardLightingPanel;
 class WindowMessageQueue;
 
@@ -56,6 +61,7 @@ public:
     void RefreshPage() override;
     void RestoreDefaultProfile() override;
     void LoadMacroAndLightLists() override;
+    void ValidateMacroAssignments() override;
     int UploadKeyTable() override;
     int UploadStoredKeyTable() override;
     int UploadKeyTableSecond() override;
@@ -79,6 +85,33 @@ public:
     KeyboardSystemStages SystemStages() const { return controller->SystemStages(); }
     // Names of the user light effects of the keyboard's family, from the light library.
     const std::vector<std::string>& UserEffectNames() const { return userEffectNames; }
+
+    // The profile with this identifier becomes this keyboard's: loaded, shown, and written to
+    // the keyboard with its settings, macros and keys. `reportMacros` shows the message for a
+    // non-zero macro upload result before the key table goes out.
+    KeyboardFlowResult ApplyProfile(const std::string& identifier,
+                                    const std::function<void(int)>& reportMacros);
+    // Save and send: macros, key table, profile saved, page refreshed.
+    KeyboardFlowResult SendKeyAssignments(const std::function<void(int)>& reportMacros);
+
+    // The key being edited on the key page: shown in the key panel and marked on the picture.
+    void SelectEditedKey(int key) override;
+    // Tooltips and changed-key marks of the picture from the profile's key list.
+    void RefreshKeyDisplay();
+    // Where the page's messages go: the translated text of a language key, or a text as it is.
+    // Without one they go to the debug log.
+    void SetMessageSink(std::function<void(const QString& text)> sink) {
+        messageSink = std::move(sink);
+    }
+    // The message of a non-zero macro upload result.
+    void ReportMacroResult(int result);
+    KeyboardKeySetPanel& KeySetPanel() { return *keySetPanel; }
+    DeviceProfilePanel& ProfilePanel() { return *profilePanel; }
+    // Confirmations, messages and file dialogs of the profile controls.
+    void SetProfileServices(ProfilePanelServices services);
+    // "default_btn": the keyboard's factory settings into the active profile, then its key
+    // assignments and every other setting to the keyboard.
+    void RestoreFactorySettings();
 
     // Stops a running light thread and starts it again.
     void StartLightThread();
@@ -108,6 +141,14 @@ private:
     void LoadEffectSteps();
     size_t MacroCount() const;
     bool OwnsControl(const dui::CControlUI* control) const;
+    // The key page's notifications; false when `msg` is none of its own.
+    bool OnKeyPageNotify(const dui::TNotifyUI& msg);
+    // The panel's function becomes the edited key's, in the profile and on the picture.
+    void ApplyEditedKey(KeyFunction function);
+    void OnKeyCaptured(size_t row);
+    // The repeat rate slider, delay options and their reset; false for other notifications.
+    bool OnRepeatNotify(const dui::TNotifyUI& msg);
+    void ShowRepeatDelay(uint16_t delay);
 
     SystemTickSource ticks;
     KeyboardLighting keyboardLighting{ticks};
@@ -117,6 +158,9 @@ private:
     std::unique_ptr<EventPoster> poster;
     std::unique_ptr<KeyboardController> controller;
     std::unique_ptr<KeyboardLightingPanel> lightingPanel;
+    std::unique_ptr<KeyboardKeySetPanel> keySetPanel;
+    std::unique_ptr<DeviceProfilePanel> profilePanel;
+    std::function<void(const QString&)> messageSink;
     std::vector<std::string> userEffectNames;
     bool showing = false;  // the page is being filled from the state: no change to act on
     LightThread lightThread;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 
 #include "../../../ui/UiTestSupport.h"
 #include "devices/keyboard/ui/COstrevanKeyboardDevice.h"
+#include "devices/keyboard/ui/KeyboardKeySetPanel.h"
 #include "dui/CButtonUI.h"
 #include "dui/CComboUI.h"
 #include "dui/CProgressUI.h"
@@ -22,8 +25,10 @@
 #include "macros/MacroEvent.h"
 #include "macros/MacroLibrary.h"
 #include "macros/MacroUpload.h"
+#include "platform/DataFolders.h"
 #include "platform/JsonFile.h"
 #include "profiles/ProfileListStore.h"
+#include "profiles/ui/DeviceProfilePanel.h"
 #include "protocol/CommandPacket.h"
 #include "sim/SimKeyboardProduct.h"
 #include "sim/SimulatedProducts.h"
@@ -480,11 +485,14 @@ TEST_F(KeyboardDevicePageTest, AProfileSwitchOnTheKeyboardLoadsTheListsCurrentPr
     document["Device"][0]["KeyList"][1]["Assignment"] = 0x3000E2;
     ASSERT_TRUE(JsonFile::WriteJson(otherFile, document));
 
+    const std::string before = device->ProfileName();
     DeliverAndReconnect(*device, 0x0401);
-    EXPECT_EQ(device->ProfileName(), "profile1");
+    EXPECT_EQ(device->ProfileName(), before);
     DeliverAndReconnect(*device, 0x0402);
     EXPECT_EQ(device->ProfileName(), list.GetCurrentProfileId());
     EXPECT_EQ(std::filesystem::path(device->GetProfilePath()), otherFile);
+    EXPECT_EQ(window->Find<dui::CComboUI>(QStringLiteral("device_profile_combo"))->GetCurSel(),
+              other);
     const std::vector<KeyListEntry> keys = device->Profile().GetKeyList();
     ASSERT_GT(keys.size(), 1u);
     EXPECT_EQ(keys[1].assignment, (KeyFunction{0x30, 0x00, 0xE2}));
@@ -732,6 +740,426 @@ TEST_F(KeyboardDevicePageTest, TheMacrosTheProfilesKeysPlayGoToTheKeyboard) {
                                            0,    0,    0,  18, 0, 1, 0, 0, 0, 50, 0, 0x8A, 4};
     const SimKeyboardMemory memory = keyboard.Memory();
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), memory.macros.begin()));
+}
+
+// Applying a profile binds to the keyboard asked: its keys, settings and lighting go to that
+// keyboard, after the settings record and with the key table last.
+TEST_F(KeyboardDevicePageTest, ApplyingAProfileWritesItsKeysAndSettingsToTheKeyboard) {
+    COstrevanKeyboardDevice* device = ConnectedPage();
+    ASSERT_NE(device, nullptr);
+    CProfileListStore list;
+    list.SetPaths(device->UserFolder(), device->DefaultProfileFile());
+    ASSERT_EQ(list.InitProfileList(), ProfileListResult::Ok);
+    ASSERT_EQ(list.NewProfile("Gaming"), ProfileListResult::Ok);
+    const int gaming = list.FindProfile("Gaming");
+    ASSERT_EQ(list.SelectProfile(gaming), ProfileListResult::Ok);
+    {
+        CKeyboardProfiledata other;
+        other.SetDefaultProfilePath(device->DefaultProfileFile());
+        other.SetProfilePath(list.GetProfilePathAt(gaming));
+        other.LoadSection(list.GetProfilePathAt(gaming));
+        ASSERT_TRUE(SetProfileKey(other, 1, KeyFunction{kFunctionConsumer, 0xE2, 0}));
+        LightInfo light = other.GetLightInfo();
+        light.SelectItem = kStaticMode;
+        other.SetLightInfo(light);
+        ASSERT_TRUE(other.Save());
+    }
+    const size_t before = keyboard.Requests().size();
+    int reported = 0;
+    const KeyboardFlowResult result =
+        device->ApplyProfile(list.GetCurrentProfileId(), [&reported](int) { ++reported; });
+    EXPECT_TRUE(result.Ok());
+    EXPECT_EQ(reported, 0);  // no macros to send, nothing to say
+    const SimKeyboardMemory memory = keyboard.Memory();
+    const int slot = SimKeyboardMemory::FactorySlotOf(1);
+    EXPECT_EQ(memory.keyTable[3 * slot], kFunctionConsumer);
+    EXPECT_EQ(memory.keyTable[3 * slot + 1], 0xE2);
+    EXPECT_EQ(Record()[1], kStaticMode);
+    EXPECT_EQ(device->LightingEngine().Lighting().mode, kStaticMode);
+    // The settings record went out before the key table.
+    const auto requests = keyboard.Requests();
+    size_t lastRecord = 0;
+    size_t firstTable = requests.size();
+    for (size_t i = before; i < requests.size(); ++i) {
+        if (requests[i][3] == kCmdWriteConfig) {
+            lastRecord = i;
+        }
+        if (requests[i][3] == kCmdWriteKeyTable && firstTable == requests.size()) {
+            firstTable = i;
+        }
+    }
+    EXPECT_GT(lastRecord, before);
+    EXPECT_LT(lastRecord, firstTable);
+    EXPECT_LT(firstTable, requests.size());
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kMediaCategoryItem = 6;  // the category combo's media item
+constexpr int kPlayItem = 1;           // "media_play" in the media list
+constexpr int kKeyboardCategoryItem = 5;
+
+// The key page as a user reaches it: the page shown, the key tab chosen.
+class KeyPageTest : public KeyboardDevicePageTest {
+protected:
+    COstrevanKeyboardDevice* KeyPage() {
+        COstrevanKeyboardDevice* device = ConnectedPage();
+        if (device != nullptr) {
+            window->Show();
+            device->SetFunctionPage(2);
+        }
+        return device;
+    }
+    void Click(const QString& name) {
+        QApplication::processEvents();  // a control just shown is laid out first
+        dui::CControlUI* control = window->Find(name);
+        ASSERT_NE(control, nullptr) << name.toStdString();
+        ASSERT_TRUE(control->IsEnabled()) << name.toStdString();
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+    }
+    void ClickKey(COstrevanKeyboardDevice& device, int key) {
+        QApplication::processEvents();
+        dui::CControlUI* button = device.KeyControl(key);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+    void Choose(const QString& combo, int item) {
+        auto* control = window->Find<dui::CComboUI>(combo);
+        ASSERT_NE(control, nullptr) << combo.toStdString();
+        control->SelectItem(item);
+    }
+    KeyFunction OnKeyboard(int position) const {
+        const SimKeyboardMemory memory = keyboard.Memory();
+        const int slot = SimKeyboardMemory::FactorySlotOf(position);
+        return {memory.keyTable[3 * slot], memory.keyTable[3 * slot + 1],
+                memory.keyTable[3 * slot + 2]};
+    }
+};
+
+TEST_F(KeyPageTest, AKeyChosenOnThePictureGetsAMediaFunctionSavedToTheKeyboard) {
+    COstrevanKeyboardDevice* device = KeyPage();
+    ASSERT_NE(device, nullptr);
+    EXPECT_FALSE(window->Find(QStringLiteral("keyset_layout"))->IsVisible());
+    ClickKey(*device, 1);  // F1
+    EXPECT_TRUE(window->Find(QStringLiteral("keyset_layout"))->IsVisible());
+    EXPECT_EQ(window->Find(QStringLiteral("keyset_key_label"))->GetText(), QStringLiteral("F1"));
+    EXPECT_FALSE(window->Find(QStringLiteral("key_butt_prosave"))->IsEnabled());
+
+    Choose(QStringLiteral("keyset_function_combo"), kMediaCategoryItem);
+    Choose(QStringLiteral("keyset_media_combo"), kPlayItem);
+    const KeyFunction play{kFunctionConsumer, 0xCD, 0x00};
+    EXPECT_EQ(ProfileKey(device->Profile(), 1), play);
+    EXPECT_NE(OnKeyboard(1), play);  // nothing sent before "save"
+    EXPECT_TRUE(device->KeyControl(1)->GetToolTip().contains(QStringLiteral("Play/Pause")));
+
+    Click(QStringLiteral("key_butt_prosave"));
+    EXPECT_EQ(OnKeyboard(1), play);
+    EXPECT_FALSE(window->Find(QStringLiteral("key_butt_prosave"))->IsEnabled());
+    CKeyboardProfiledata saved;
+    saved.SetDefaultProfilePath(device->DefaultProfileFile());
+    saved.LoadSection(device->GetProfilePath());
+    EXPECT_EQ(ProfileKey(saved, 1), play);
+
+    // Default puts the key's own function back, on the keyboard too.
+    Click(QStringLiteral("key_butt_keydefalut"));
+    EXPECT_EQ(OnKeyboard(1), (KeyFunction{kFunctionKeyboard, 0, 0x3A}));
+}
+
+TEST_F(KeyPageTest, CancelUndoesTheUnsentChangesOfTheKey) {
+    COstrevanKeyboardDevice* device = KeyPage();
+    ASSERT_NE(device, nullptr);
+    ClickKey(*device, 2);
+    const KeyFunction before = *ProfileKey(device->Profile(), 2);
+    Choose(QStringLiteral("keyset_function_combo"), kMediaCategoryItem);
+    Choose(QStringLiteral("keyset_media_combo"), kPlayItem);
+    ASSERT_NE(ProfileKey(device->Profile(), 2), before);
+    Click(QStringLiteral("key_butt_keycancel"));
+    EXPECT_EQ(ProfileKey(device->Profile(), 2), before);
+    EXPECT_EQ(window->Find<dui::CComboUI>(QStringLiteral("keyset_function_combo"))->GetCurSel(),
+              kKeyboardCategoryItem);
+    EXPECT_FALSE(window->Find(QStringLiteral("key_butt_keycancel"))->IsEnabled());
+}
+
+TEST_F(KeyPageTest, APressedKeyIsCapturedWithTheChosenModifier) {
+    COstrevanKeyboardDevice* device = KeyPage();
+    ASSERT_NE(device, nullptr);
+    ClickKey(*device, 3);
+    auto* edit = window->Find(QStringLiteral("keyset_keyboard_text_edit"));
+    ASSERT_NE(edit, nullptr);
+    auto* line = edit->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    QTest::keyClick(line, Qt::Key_Control);
+    EXPECT_EQ(ProfileKey(device->Profile(), 3), (KeyFunction{kFunctionKeyboard, 0x01, 0}));
+    QTest::keyClick(line, Qt::Key_C);
+    EXPECT_EQ(ProfileKey(device->Profile(), 3), (KeyFunction{kFunctionKeyboard, 0x01, 0x06}));
+    EXPECT_EQ(line->text(), QStringLiteral("C"));
+    QTest::keyClick(line, Qt::Key_F13);  // no such key here: nothing changes
+    EXPECT_EQ(ProfileKey(device->Profile(), 3), (KeyFunction{kFunctionKeyboard, 0x01, 0x06}));
+}
+
+TEST_F(KeyPageTest, TypedValuesAreClampedToTheirRange) {
+    COstrevanKeyboardDevice* device = KeyPage();
+    ASSERT_NE(device, nullptr);
+    ClickKey(*device, 4);
+    Choose(QStringLiteral("keyset_function_combo"), 4);  // fire
+    auto* interval = window->Find(QStringLiteral("keyset_mousefire_interval_edit"));
+    ASSERT_NE(interval, nullptr);
+    interval->SetText(QStringLiteral("999"));
+    Click(QStringLiteral("key_butt_keysave"));
+    EXPECT_EQ(ProfileKey(device->Profile(), 4), (KeyFunction{kFunctionFire, 255, 2}));
+    EXPECT_EQ(interval->GetText(), QStringLiteral("255"));
+}
+
+TEST_F(KeyPageTest, KeyClicksOnTheLightingPageEditNothing) {
+    COstrevanKeyboardDevice* device = KeyPage();
+    ASSERT_NE(device, nullptr);
+    device->SetFunctionPage(1);
+    ClickKey(*device, 1);
+    EXPECT_FALSE(window->Find(QStringLiteral("keyset_layout"))->IsVisible());
+    EXPECT_EQ(device->KeySetPanel().EditedKey(), -1);
+}
+
+TEST_F(KeyPageTest, MacroMessagesAreFormattedWithTheirNumberOnly) {
+    COstrevanKeyboardDevice* device = KeyPage();
+    ASSERT_NE(device, nullptr);
+    std::vector<QString> shown;
+    device->SetMessageSink([&shown](const QString& text) { shown.push_back(text); });
+    device->ReportMacroResult(3);
+    device->ReportMacroResult(-1);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("about 3 events")));
+    EXPECT_FALSE(shown[0].contains(QStringLiteral("%")));
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("not enough memory")));
+}
+
+}  // namespace
+
+namespace {
+
+// The profile controls of the keyboard page with dialogs that answer as the test says.
+class ProfilePanelTest : public KeyPageTest {
+protected:
+    COstrevanKeyboardDevice* ProfilePage() {
+        COstrevanKeyboardDevice* device = KeyPage();
+        if (device != nullptr) {
+            Connect(*device);
+        }
+        return device;
+    }
+    void Connect(COstrevanKeyboardDevice& device) {
+        ProfilePanelServices services;
+        services.confirm = [this](const QString& key) {
+            asked.push_back(key);
+            return accept;
+        };
+        services.message = [this](const QString& key) { told.push_back(key); };
+        services.openProfileFile = [this] { return openPath; };
+        services.saveProfileFile = [this] { return savePath; };
+        device.SetProfileServices(std::move(services));
+    }
+    std::vector<std::string> Names(COstrevanKeyboardDevice& device) {
+        std::vector<std::string> names;
+        for (const ProfileEntry& entry : device.ProfilePanel().Store().Entries()) {
+            names.push_back(entry.name);
+        }
+        return names;
+    }
+    int ComboCount() {
+        return window->Find<dui::CComboUI>(QStringLiteral("device_profile_combo"))->GetCount();
+    }
+
+    bool accept = true;
+    std::vector<QString> asked;
+    std::vector<QString> told;
+    QString openPath;
+    QString savePath;
+};
+
+TEST_F(ProfilePanelTest, EachButtonAsksFirstAndChangesTheListOnlyWhenAccepted) {
+    COstrevanKeyboardDevice* device = ProfilePage();
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(Names(*device), std::vector<std::string>{"Profile1"});
+    Click(QStringLiteral("profile_fun_spread_btn"));
+    EXPECT_TRUE(window->Find(QStringLiteral("profile_menu_layout"))->IsVisible());
+
+    accept = false;
+    for (const char* button : {"device_add_btn", "device_copy_btn", "device_sub_btn"}) {
+        Click(QLatin1String(button));
+    }
+    EXPECT_EQ(asked,
+              (std::vector<QString>{"message_text_27", "message_text_26", "message_text_29"}));
+    EXPECT_EQ(Names(*device), std::vector<std::string>{"Profile1"});
+
+    accept = true;
+    Click(QStringLiteral("device_add_btn"));
+    Click(QStringLiteral("device_copy_btn"));
+    EXPECT_EQ(Names(*device), (std::vector<std::string>{"Profile1", "profile2", "Profile1 copy"}));
+    EXPECT_EQ(ComboCount(), 3);
+    // Neither applies another profile: the keyboard keeps the one it has.
+    EXPECT_EQ(device->ProfilePanel().SelectedIndex(), 0);
+
+    Click(QStringLiteral("device_sub_btn"));
+    EXPECT_EQ(Names(*device), (std::vector<std::string>{"profile2", "Profile1 copy"}));
+    EXPECT_EQ(ComboCount(), 2);
+}
+
+TEST_F(ProfilePanelTest, RenameReportsATakenOrBlankName) {
+    COstrevanKeyboardDevice* device = ProfilePage();
+    ASSERT_NE(device, nullptr);
+    Click(QStringLiteral("profile_fun_spread_btn"));
+    Click(QStringLiteral("device_add_btn"));
+    auto* edit = window->Find(QStringLiteral("device_profile_name_edit"));
+    edit->SetText(QStringLiteral("PROFILE2"));
+    Click(QStringLiteral("device_profile_edit_save_btn"));
+    edit->SetText(QStringLiteral("   "));
+    Click(QStringLiteral("device_profile_edit_save_btn"));
+    EXPECT_EQ(told, (std::vector<QString>{"message_text_5", "message_text_25"}));
+    edit->SetText(QStringLiteral("Gaming"));
+    Click(QStringLiteral("device_profile_edit_save_btn"));
+    EXPECT_EQ(Names(*device), (std::vector<std::string>{"Gaming", "profile2"}));
+    EXPECT_EQ(window->Find<dui::CComboUI>(QStringLiteral("device_profile_combo"))
+                  ->GetItemAt(0)
+                  ->GetText(),
+              QStringLiteral("Gaming"));
+}
+
+TEST_F(ProfilePanelTest, ImportTakesOnlyProfilesAndExportWritesTheSelectedOne) {
+    COstrevanKeyboardDevice* device = ProfilePage();
+    ASSERT_NE(device, nullptr);
+    Click(QStringLiteral("profile_fun_spread_btn"));
+    TempFolder files;
+    savePath = QString::fromStdString((files.path() / "Gaming.json").string());
+    Click(QStringLiteral("device_export_btn"));
+    const Json::Value exported = JsonFile::ReadJson(savePath.toStdString());
+    EXPECT_EQ(exported["profilename"].asString(), "Profile1");
+
+    // A JSON file without the two members the program always writes is no profile.
+    Json::Value stranger = exported;
+    stranger.removeMember("profileUUID");
+    const auto strangerPath = files.path() / "Stranger.json";
+    ASSERT_TRUE(JsonFile::WriteJson(strangerPath, stranger));
+    openPath = QString::fromStdString(strangerPath.string());
+    Click(QStringLiteral("device_import_btn"));
+    EXPECT_EQ(Names(*device), std::vector<std::string>{"Profile1"});
+    openPath.clear();  // cancelled
+    Click(QStringLiteral("device_import_btn"));
+    EXPECT_EQ(Names(*device), std::vector<std::string>{"Profile1"});
+
+    openPath = savePath;
+    Click(QStringLiteral("device_import_btn"));
+    EXPECT_EQ(Names(*device), (std::vector<std::string>{"Profile1", "Gaming"}));
+    EXPECT_EQ(ComboCount(), 2);
+}
+
+TEST_F(ProfilePanelTest, ResetKeepsThePaletteWhenDeclinedAndRewritesTheProfileWhenAccepted) {
+    COstrevanKeyboardDevice* device = ProfilePage();
+    ASSERT_NE(device, nullptr);
+    Click(QStringLiteral("profile_fun_spread_btn"));
+    const auto palette = DataFolders::ProductDataFolder() / "color_option_info.config";
+    ASSERT_TRUE(JsonFile::WriteJson(palette, Json::Value(Json::objectValue)));
+    ASSERT_TRUE(SetProfileKey(device->Profile(), 1, KeyFunction{kFunctionConsumer, 0xE2, 0}));
+    ASSERT_TRUE(device->Profile().Save());
+
+    accept = false;
+    Click(QStringLiteral("device_reset_btn"));
+    EXPECT_TRUE(std::filesystem::exists(palette));
+    EXPECT_EQ(ProfileKey(device->Profile(), 1), (KeyFunction{kFunctionConsumer, 0xE2, 0}));
+
+    accept = true;
+    Click(QStringLiteral("device_reset_btn"));
+    EXPECT_FALSE(std::filesystem::exists(palette));
+    EXPECT_EQ(ProfileKey(device->Profile(), 1), (KeyFunction{kFunctionKeyboard, 0, 0x3A}));
+    EXPECT_EQ(OnKeyboard(1), (KeyFunction{kFunctionKeyboard, 0, 0x3A}));
+}
+
+TEST_F(ProfilePanelTest, AChosenProfileIsAppliedOnceToTheKeyboardThatAsked) {
+    COstrevanKeyboardDevice* device = ProfilePage();
+    ASSERT_NE(device, nullptr);
+    Click(QStringLiteral("profile_fun_spread_btn"));
+    Click(QStringLiteral("device_add_btn"));
+    Click(QStringLiteral("device_add_btn"));
+    const std::string first = device->ProfileName();
+    ClickKey(*device, 1);
+    Choose(QStringLiteral("keyset_function_combo"), kMediaCategoryItem);
+    // A second keyboard page, not connected, with the same profile list.
+    COstrevanKeyboardDevice* other = BuildKeyboardPage();
+    ASSERT_NE(other, nullptr);
+    const std::string otherProfile = other->ProfileName();
+
+    const size_t before = keyboard.Requests().size();
+    auto* combo =
+        dynamic_cast<dui::CComboUI*>(device->FindControl(QStringLiteral("device_profile_combo")));
+    ASSERT_NE(combo, nullptr);
+    combo->SelectItem(1);
+    combo->SelectItem(2);
+    combo->SelectItem(1);
+    EXPECT_TRUE(device->ProfilePanel().ApplyPending());
+    EXPECT_EQ(device->ProfileName(), first);  // nothing before the delay
+    ASSERT_TRUE(QTest::qWaitFor([device] { return !device->ProfilePanel().ApplyPending(); }, 2000));
+
+    const std::string applied = device->ProfilePanel().Store().Entries()[1].identifier;
+    EXPECT_EQ(device->ProfileName(), applied);
+    EXPECT_EQ(other->ProfileName(), otherProfile);
+    const auto requests = keyboard.Requests();
+    const auto records =
+        std::count_if(requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end(),
+                      [](const auto& packet) { return packet[3] == kCmdWriteConfig; });
+    EXPECT_EQ(records, 1);  // applied once
+    // The key open in the key panel shows what the applied profile gives it.
+    EXPECT_EQ(window->Find<dui::CComboUI>(QStringLiteral("keyset_function_combo"))->GetCurSel(),
+              kKeyboardCategoryItem);
+}
+
+TEST_F(ProfilePanelTest, SelectOpTabSelectsOneTabOnly) {
+    COstrevanKeyboardDevice* device = ProfilePage();
+    ASSERT_NE(device, nullptr);
+    for (const char* tab : {"deng_Op_tab", "key_Op_tab", "macro_Op_tab", "system_Op_tab"}) {
+        ASSERT_NE(window->Find(QLatin1String(tab)), nullptr) << tab;
+        EXPECT_TRUE(window->Find(QLatin1String(tab))->IsVisible()) << tab;
+    }
+    device->ProfilePanel().SelectOpTab(4);
+    EXPECT_TRUE(window->Find<dui::COptionUI>(QStringLiteral("system_Op_tab"))->IsSelected());
+    EXPECT_FALSE(window->Find<dui::COptionUI>(QStringLiteral("deng_Op_tab"))->IsSelected());
+}
+
+}  // namespace
+
+namespace {
+
+// Key repeat lives in the profile only: the keyboard has no place for it.
+TEST_F(KeyPageTest, RepeatSettingsGoToTheProfileAndShowTheirDelay) {
+    COstrevanKeyboardDevice* device = KeyPage();
+    ASSERT_NE(device, nullptr);
+    const size_t before = keyboard.Requests().size();
+    auto* slider = window->Find<dui::CSliderUI>(QStringLiteral("repeat_rate_slider"));
+    ASSERT_NE(slider, nullptr);
+    slider->SetValue(12);
+    window->GetPaintManager().SendNotify(slider, dui::DUI_MSGTYPE_VALUECHANGED);
+    Click(QStringLiteral("repeat_delay_check_3"));
+    auto* label = window->Find(QStringLiteral("repeat_delay_time_label1"));
+    EXPECT_EQ(label->GetText(), QStringLiteral("Delay: 1000ms"));
+    CKeyboardProfiledata saved;
+    saved.SetDefaultProfilePath(device->DefaultProfileFile());
+    saved.LoadSection(device->GetProfilePath());
+    EXPECT_EQ(saved.GetSystemStages().Repeat, 12);
+    EXPECT_EQ(saved.GetSystemStages().RepeatDelay, 3);
+    EXPECT_EQ(keyboard.Requests().size(), before);
+
+    Click(QStringLiteral("reset_repeat_btn"));
+    EXPECT_EQ(device->SystemStages().Repeat, 31);
+    EXPECT_EQ(device->SystemStages().RepeatDelay, 1);
+    EXPECT_EQ(slider->GetValue(), 31);
+    EXPECT_EQ(label->GetText(), QStringLiteral("Delay: 500ms"));
+
+    // A stored delay out of range shows the first option.
+    KeyboardSystemStages stages = device->SystemStages();
+    stages.RepeatDelay = 9;
+    device->Controller().SetSystemStages(stages);
+    device->RefreshPage();
+    EXPECT_TRUE(window->Find<dui::COptionUI>(QStringLiteral("repeat_delay_check_0"))->IsSelected());
+    EXPECT_EQ(label->GetText(), QStringLiteral("Delay: 250ms"));
 }
 
 }  // namespace
