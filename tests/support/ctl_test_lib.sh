@@ -7,6 +7,8 @@ state=$scratch/keyboard.bin
 # Real hidraw nodes stay out of reach: the hidraw backend looks at empty trees.
 mkdir -p "$scratch/sys" "$scratch/dev"
 export MOSKERAL_SYSFS_ROOT=$scratch/sys MOSKERAL_DEV_ROOT=$scratch/dev
+# The user's own data folder (its device rows among it) stays out of reach too.
+export XDG_DATA_HOME=$scratch/data
 failures=0
 
 expect() { # status, description, command...
