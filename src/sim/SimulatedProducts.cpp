@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "hid/UsbDeviceRows.h"
 #include "hid/VirtualHidBus.h"
 
 namespace {
@@ -85,6 +86,29 @@ std::vector<SimPath> PathsOf(const std::string& name) {
     return {};
 }
 
+std::vector<SimPath> PeripheralPathsOf(std::string_view name) {
+    if (name == "mouse-wired" || name == "mousepad") {
+        return {SimPath::Cable};
+    }
+    if (name == "mouse-receiver") {
+        return {SimPath::Receiver};
+    }
+    if (name == "mouse-both") {
+        return {SimPath::Cable, SimPath::Receiver};
+    }
+    return {};
+}
+
+// The simulated mouse and pad are known to the table through the same rows a data file adds.
+void MakeSimulatedPeripheralsKnown() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const DeviceRowsLoad load = ParseDeviceRows(SimPeripheral::DeviceRowsText(),
+                                                    "simulated products", UsbDeviceTable());
+        AppendUsbDeviceRows(load.rows);
+    });
+}
+
 }  // namespace
 
 SimulatedProducts& SimulatedProducts::Instance() {
@@ -103,10 +127,50 @@ SimulatedProducts::~SimulatedProducts() {
 }
 
 std::vector<std::string> SimulatedProducts::Names() {
-    return {"keyboard-wired", "keyboard-receiver", "keyboard-both"};
+    return {"keyboard-wired", "keyboard-receiver", "keyboard-both", "mouse-wired",
+            "mouse-receiver", "mouse-both",        "mousepad"};
+}
+
+bool SimulatedProducts::PlugPeripheral(const std::string& request) {
+    const size_t comma = request.find(',');
+    const std::string name = request.substr(0, comma);
+    const std::vector<SimPath> paths = PeripheralPathsOf(name);
+    const std::string options = comma == std::string::npos ? "" : request.substr(comma + 1);
+    if (paths.empty() || (!options.empty() && options != "unlinked")) {
+        return false;
+    }
+    MakeSimulatedPeripheralsKnown();
+    std::lock_guard lock(mutex);
+    const bool pad = name == "mousepad";
+    std::unique_ptr<SimPeripheralProduct>& product = pad ? mousePad : mouse;
+    if (!product) {
+        product = std::make_unique<SimPeripheralProduct>(
+            pad ? SimPeripheral::MousePadIdentity() : SimPeripheral::MouseIdentity(),
+            pad ? SimPeripheralMemory::MousePad() : SimPeripheralMemory::Mouse());
+    }
+    for (SimPath path : paths) {
+        if (product->IsPlugged(path)) {
+            return false;
+        }
+    }
+    if (!options.empty()) {
+        product->SetLinked(false);
+    }
+    for (SimPath path : paths) {
+        if (!product->Plug(path)) {
+            for (SimPath plugged : paths) {
+                product->Unplug(plugged);
+            }
+            return false;
+        }
+    }
+    return true;
 }
 
 bool SimulatedProducts::Plug(const std::string& request) {
+    if (request.rfind("mouse", 0) == 0) {
+        return PlugPeripheral(request);
+    }
     const size_t colon = request.find(':');
     const std::string statePath = colon == std::string::npos ? "" : request.substr(colon + 1);
     if (colon != std::string::npos && statePath.empty()) {
@@ -156,6 +220,11 @@ bool SimulatedProducts::Plug(const std::string& request) {
 
 void SimulatedProducts::Unplug(const std::string& name) {
     std::lock_guard lock(mutex);
+    if (SimPeripheralProduct* product = name == "mousepad" ? mousePad.get() : mouse.get()) {
+        for (SimPath path : PeripheralPathsOf(name)) {
+            product->Unplug(path);
+        }
+    }
     if (!keyboard) {
         return;
     }
@@ -166,10 +235,24 @@ void SimulatedProducts::Unplug(const std::string& name) {
 
 void SimulatedProducts::UnplugAll() {
     std::unique_ptr<SimKeyboardProduct> leaving;
+    std::unique_ptr<SimPeripheralProduct> leavingMouse;
+    std::unique_ptr<SimPeripheralProduct> leavingPad;
     {
         std::lock_guard lock(mutex);
         leaving.swap(keyboard);
+        leavingMouse.swap(mouse);
+        leavingPad.swap(mousePad);
     }
+}
+
+SimPeripheralProduct* SimulatedProducts::Mouse() {
+    std::lock_guard lock(mutex);
+    return mouse.get();
+}
+
+SimPeripheralProduct* SimulatedProducts::MousePad() {
+    std::lock_guard lock(mutex);
+    return mousePad.get();
 }
 
 SimKeyboardProduct* SimulatedProducts::Keyboard() {
