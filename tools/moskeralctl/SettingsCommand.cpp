@@ -8,6 +8,7 @@
 #include "CtlCommand.h"
 #include "CtlDeviceChannel.h"
 #include "CtlKeyboard.h"
+#include "CtlMouse.h"
 
 namespace {
 
@@ -68,6 +69,9 @@ bool ApplyOptions(CtlContext& context, KeyboardSystemStages& stages) {
 }
 
 int Settings(CtlContext& context) {
+    if (IsMouseFamily(context)) {
+        return MouseSettings(context);
+    }
     return RunSettingsRecordCommand(
         context, kUsage,
         [&context](CtlKeyboard& keyboard) {
