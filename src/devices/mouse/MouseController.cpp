@@ -83,6 +83,19 @@ void MouseController::AdoptDeviceSettings() {
     reportRate = mirror[MouseConfig::kReportRate];
 }
 
+void MouseController::ApplyEvent(const MouseEvent& event) {
+    if (event.kind != MouseEventKind::ActiveSlot &&
+        event.kind != MouseEventKind::ActiveSlotAndStage) {
+        return;
+    }
+    deviceSlot = event.slot;
+    mirror[MouseConfig::kSlot] = event.slot;
+    if (event.kind == MouseEventKind::ActiveSlotAndStage && event.stage < kStageCount) {
+        mirror[MouseConfig::kActiveStage] = event.stage;
+        activeStage = event.stage;
+    }
+}
+
 int MouseController::WriteConfig() {
     if (!configRead) {
         // The slot to write is the one the device says is active.

@@ -11,6 +11,7 @@
 #include "devices/mouse/MouseButtonMap.h"
 #include "devices/mouse/MouseConfigBlock.h"
 #include "devices/mouse/MouseDpi.h"
+#include "devices/mouse/MouseEvents.h"
 #include "profiles/ProfileRecords.h"
 #include "protocol/CCommandChannel.h"
 
@@ -38,6 +39,10 @@ public:
     // Takes the stages and report rate of the last block read, for a caller without a profile,
     // so that a write keeps what the device holds.
     void AdoptDeviceSettings();
+    // A slot event from the mouse: the device slot follows it, and with a stage the mirrored and
+    // the kept active stage too, so that the next write does not undo a stage chosen on the
+    // mouse. Other events change nothing here.
+    void ApplyEvent(const MouseEvent& event);
 
     // Stage rules. False (nothing changed) for a stage outside 0-4, for turning off the active
     // stage or the last enabled one, or for selecting a stage that is off.
