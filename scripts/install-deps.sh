@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libxtst-dev
     clang libclang-rt-14-dev
-    xvfb xdotool
+    xvfb xdotool dbus-daemon
     python3
     scdoc desktop-file-utils appstream lintian man-db
 )

@@ -1,6 +1,7 @@
 // dravun-moskeral [--simulate NAME]... [--simulate-audio] [--debug]
 // The configuration program: one instance per user, its window in the notification area while
-// hidden, ended only from the tray menu.
+// hidden, ended from the tray menu (or by closing the window where there is no notification
+// area).
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -58,6 +59,11 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--simulate" && i + 1 < argc) {
+            // Checked here, so that a second start reports it too.
+            if (!SimulatedProducts::IsValidRequest(argv[i + 1])) {
+                std::cerr << "dravun-moskeral: unknown simulated product '" << argv[i + 1] << "'\n";
+                return false;
+            }
             options.simulate.emplace_back(argv[++i]);
         } else if (arg == "--simulate-audio") {
             options.simulateAudio = true;
@@ -69,6 +75,10 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help) {
             std::cerr << "dravun-moskeral: unknown argument '" << arg << "'\n";
             return false;
         }
+    }
+    if (!SimulatedProducts::CanPlugTogether(options.simulate)) {
+        std::cerr << "dravun-moskeral: two --simulate names plug the same keyboard path\n";
+        return false;
     }
     return true;
 }
@@ -118,7 +128,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
-    // The window hides into the tray; only the tray menu's "exit" ends the program.
+    // The window hides into the tray; the window itself decides when closing ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     const PrivateFonts fonts(DataFolders::ProgramFolder());
 
@@ -126,10 +136,13 @@ int main(int argc, char** argv) {
     DebugLog::Write("软件标示：" + std::to_string(productMessage));
     SingleInstance instance(QString::fromLatin1(kProductMessageName));
     if (!instance.Acquire()) {
-        if (!instance.SendToPrimary(QStringLiteral("ProductMessage"), 0, 1)) {
-            DebugLog::Write("the running instance did not take the message");
+        if (instance.SendToPrimary(QStringLiteral("ProductMessage"), 0, 1)) {
+            return kExitOk;
         }
-        return kExitOk;
+        // A hung instance must not keep the user from the program.
+        DebugLog::Write(
+            "single instance: the running instance did not take the message in "
+            "time; running as the first instance");
     }
 
     SetUpResources();

@@ -194,6 +194,15 @@ bool CPaintManagerUI::KillTimer(CControlUI* control, UINT id) {
     return false;
 }
 
+bool CPaintManagerUI::HasTimer(const CControlUI* control, UINT id) const {
+    for (const auto& [qtId, timer] : m_timers) {
+        if (timer.control == control && timer.id == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CPaintManagerUI::KillTimer(CControlUI* control) {
     ReapObject(control);
 }

@@ -61,6 +61,7 @@ public:
     bool SetTimer(CControlUI* control, UINT id, UINT elapseMs);
     bool KillTimer(CControlUI* control, UINT id);
     void KillTimer(CControlUI* control);
+    bool HasTimer(const CControlUI* control, UINT id) const;
     void RemoveAllTimers();
 
     // Fonts by id; -1 or an unknown id gives the default font. Private fonts come first.

@@ -16,6 +16,13 @@ bool CompositeHidBackend::Owns(const std::string& path) const {
     return first.Owns(path) || second.Owns(path);
 }
 
+std::string CompositeHidBackend::AccessProblem(const std::string& path) const {
+    if (first.Owns(path)) {
+        return first.AccessProblem(path);
+    }
+    return second.Owns(path) ? second.AccessProblem(path) : std::string();
+}
+
 std::unique_ptr<IHidConnection> CompositeHidBackend::Open(const std::string& path,
                                                           const HidOpenFlags& flags) {
     if (first.Owns(path)) {

@@ -10,6 +10,7 @@ public:
 
     bool EnumerateInterfaces(std::vector<HidInterfaceInfo>& interfaces) override;
     bool Owns(const std::string& path) const override;
+    std::string AccessProblem(const std::string& path) const override;
     std::unique_ptr<IHidConnection> Open(const std::string& path,
                                          const HidOpenFlags& flags) override;
 

@@ -77,6 +77,8 @@ public:
     virtual bool Enumerate(std::vector<std::string>& paths);
     // True when this backend owns the path (it produced it or could have).
     virtual bool Owns(const std::string& path) const = 0;
+    // Why the current user may not open the path, with the fix; empty when nothing is known.
+    virtual std::string AccessProblem(const std::string& /*path*/) const { return {}; }
     // The opened collection, or null.
     virtual std::unique_ptr<IHidConnection> Open(const std::string& path,
                                                  const HidOpenFlags& flags) = 0;

@@ -447,6 +447,13 @@ bool HidrawBackend::Owns(const std::string& path) const {
     return path.compare(0, prefix.size(), prefix) == 0;
 }
 
+std::string HidrawBackend::AccessProblem(const std::string& path) const {
+    if (!Owns(path)) {
+        return {};
+    }
+    return ::AccessProblem(path.substr(0, path.find('#')));
+}
+
 std::unique_ptr<IHidConnection> HidrawBackend::Open(const std::string& path,
                                                     const HidOpenFlags& flags) {
     const Roots roots = CurrentRoots();

@@ -26,6 +26,7 @@ public:
     bool Owns(const std::string& path) const override;
     std::unique_ptr<IHidConnection> Open(const std::string& path,
                                          const HidOpenFlags& flags) override;
+    std::string AccessProblem(const std::string& path) const override;
 
     // What sysfs says of one hidraw node.
     struct NodeInfo {

@@ -3,7 +3,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -55,10 +57,26 @@ std::filesystem::path DataFolders::ProductDataFolder() {
 }
 
 std::filesystem::path DataFolders::DeviceDataFolder(std::string_view familyName) {
+    const std::filesystem::path folder = DeviceDataPath(familyName);
+    return folder.empty() ? folder : CreatedFolder(folder);
+}
+
+std::filesystem::path DataFolders::DeviceDataPath(std::string_view familyName) {
     if (!IsPlainName(familyName)) {
         return {};
     }
-    return CreatedFolder(ProductDataFolder() / familyName);
+    return UserDataHome() / kProductName / familyName;
+}
+
+std::string DataFolders::WriteProblem(const std::filesystem::path& folder) {
+    std::string probe = (folder / ".moskeral-write-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        return std::strerror(errno);
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
 }
 
 std::filesystem::path DataFolders::ProgramFolder() {

@@ -4,6 +4,7 @@
 // built afresh on every call; the per-user folders are created when first asked for.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 class DataFolders {
@@ -20,6 +21,12 @@ public:
     // ProductDataFolder()/familyName ("keyboard", "mouse", "MousePad", "HD"), created when
     // missing. Empty for a family name that is not a plain folder name.
     static std::filesystem::path DeviceDataFolder(std::string_view familyName);
+    // The same path, created by nobody: for those who only read.
+    static std::filesystem::path DeviceDataPath(std::string_view familyName);
+
+    // Why no file can be written in the folder (a reason such as "Read-only file system"),
+    // or empty when one can: tried with a file that is removed at once.
+    static std::string WriteProblem(const std::filesystem::path& folder);
 
     // ProgramFolderFor() of the running executable's folder.
     static std::filesystem::path ProgramFolder();

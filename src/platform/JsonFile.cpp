@@ -62,8 +62,9 @@ public:
         return true;
     }
 
-    // Flushes, closes and renames over target; the target keeps its permissions.
-    bool CommitAs(const std::filesystem::path& target) {
+    // Flushes, closes and renames over target; the target keeps its permissions. Without
+    // `replace`, fails when the target exists, however it came there meanwhile.
+    bool CommitAs(const std::filesystem::path& target, bool replace = true) {
         struct stat old {};
         const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
         if (::fchmod(fd_, mode) != 0 || ::fdatasync(fd_) != 0) {
@@ -74,7 +75,8 @@ public:
         if (::close(fd) != 0) {
             return false;
         }
-        if (::rename(name_.c_str(), target.c_str()) != 0) {
+        if (!(replace ? ::rename(name_.c_str(), target.c_str()) == 0
+                      : RenameWithoutReplacing(target))) {
             return false;
         }
         committed_ = true;
@@ -82,6 +84,21 @@ public:
     }
 
 private:
+    bool RenameWithoutReplacing(const std::filesystem::path& target) {
+        if (::renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+            return true;
+        }
+        if (errno != EINVAL && errno != ENOSYS) {
+            return false;
+        }
+        // File systems without the flag: a hard link never replaces anything either.
+        if (::link(name_.c_str(), target.c_str()) != 0) {
+            return false;
+        }
+        ::unlink(name_.c_str());
+        return true;
+    }
+
     std::string name_;
     int fd_ = -1;
     bool created_ = false;
@@ -175,13 +192,21 @@ std::string JsonFile::StyledText(const Json::Value& value) {
 }
 
 bool JsonFile::WriteJson(const std::filesystem::path& path, const Json::Value& value) {
+    return Write(path, value, true);
+}
+
+bool JsonFile::WriteNewJson(const std::filesystem::path& path, const Json::Value& value) {
+    return Write(path, value, false);
+}
+
+bool JsonFile::Write(const std::filesystem::path& path, const Json::Value& value, bool replace) {
     const std::string text = StyledText(value);
     TemporaryFile temporary(path);
     if (!temporary.Opened()) {
         DebugLog::Write("WriteJson: cannot create a file beside " + path.string());
         return false;
     }
-    if (!temporary.WriteAll(text) || !temporary.CommitAs(path)) {
+    if (!temporary.WriteAll(text) || !temporary.CommitAs(path, replace)) {
         DebugLog::Write("WriteJson: cannot write " + path.string());
         return false;
     }

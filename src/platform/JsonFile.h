@@ -50,6 +50,8 @@ public:
     // Writes the styled text to a temporary file beside path and renames it over path, so a
     // crash or a full disk never leaves a truncated file. False (old file intact) on failure.
     static bool WriteJson(const std::filesystem::path& path, const Json::Value& value);
+    // The same, for a file that must not exist yet: false, and nothing replaced, when it does.
+    static bool WriteNewJson(const std::filesystem::path& path, const Json::Value& value);
 
     // Moves a file that is about to be replaced aside as "<name>.<time stamp>.bak" in its folder,
     // so content the program cannot use is never destroyed. Empty on failure.
@@ -61,6 +63,9 @@ public:
 
     // The file name of a path without folder and extension.
     static std::string FileTitle(const std::filesystem::path& path);
+
+private:
+    static bool Write(const std::filesystem::path& path, const Json::Value& value, bool replace);
 };
 
 // Type-safe reading of parsed documents: a member of the wrong type reads as missing.

@@ -1,5 +1,7 @@
 #include "profiles/ProfileListStore.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <set>
@@ -8,6 +10,7 @@
 
 #include "platform/JsonFile.h"
 #include "profiles/ProfileFile.h"
+#include "profiles/ProfileSectionCheck.h"
 
 using JsonAccess::Element;
 using JsonAccess::Member;
@@ -37,6 +40,22 @@ bool SameText(const std::string& a, const std::string& b) {
 
 bool IsBlank(const std::string& name) {
     return name.find_first_not_of(" \t\r\n\v\f") == std::string::npos;
+}
+
+bool IsControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+// Names are shown in one-line controls and printed on terminals: no control characters.
+ProfileListResult CheckName(const std::string& name) {
+    if (IsBlank(name)) {
+        return ProfileListResult::NameBlank;
+    }
+    if (std::any_of(name.begin(), name.end(), IsControl)) {
+        return ProfileListResult::NameInvalid;
+    }
+    return ProfileListResult::Ok;
 }
 
 // Identifiers name files in the data folder: nothing that could reach outside it.
@@ -72,23 +91,6 @@ Json::Value ObjectOrEmpty(Json::Value value) {
     return ProfileFile::IsUsableDocument(value) ? value : Json::Value(Json::objectValue);
 }
 
-enum class TypeClass { Null, Number, String, Array, Object };
-
-TypeClass ClassOf(const Json::Value& value) {
-    switch (value.type()) {
-        case Json::nullValue:
-            return TypeClass::Null;
-        case Json::stringValue:
-            return TypeClass::String;
-        case Json::arrayValue:
-            return TypeClass::Array;
-        case Json::objectValue:
-            return TypeClass::Object;
-        default:
-            return TypeClass::Number;
-    }
-}
-
 }  // namespace
 
 const char* ProfileListResultText(ProfileListResult result) {
@@ -121,6 +123,15 @@ const char* ProfileListResultText(ProfileListResult result) {
             return "the profile files cannot be written";
         case ProfileListResult::DefaultMissing:
             return "the default profile of this device cannot be read";
+        case ProfileListResult::ImportOutOfRange:
+            return "the file has a setting out of range";
+        case ProfileListResult::NameInvalid:
+            return "the name holds control characters";
+        case ProfileListResult::ExportTargetExists:
+            return "a file of that name exists already";
+        case ProfileListResult::ExportTargetUnsafe:
+            return "the target is not a plain file (a link, device or folder); nothing was "
+                   "written";
     }
     return "unknown result";
 }
@@ -143,13 +154,15 @@ std::filesystem::path CProfileListStore::ProfilePath(const std::string& identifi
     return dataFolder_ / (identifier + ".Json");
 }
 
-std::optional<Json::Value> CProfileListStore::LoadList() {
+std::optional<Json::Value> CProfileListStore::LoadList(bool repair) {
     JsonReadResult read = JsonFile::ReadJsonFile(ListPath());
     if (read.status == JsonReadStatus::Missing || read.status == JsonReadStatus::Empty) {
         return std::nullopt;
     }
     if (read.status != JsonReadStatus::Ok || !Member(read.root, kList).isArray()) {
-        JsonFile::SetAside(ListPath());
+        if (repair) {
+            JsonFile::SetAside(ListPath());
+        }
         return std::nullopt;
     }
     Json::Value list = std::move(read.root);
@@ -164,11 +177,13 @@ std::optional<Json::Value> CProfileListStore::LoadList() {
     }
     if (kept.size() != list[kList].size()) {
         // Entries that cannot be used are dropped, but only once the file holding them is safe.
-        if (JsonFile::SetAside(ListPath()).empty()) {
+        if (repair && JsonFile::SetAside(ListPath()).empty()) {
             return std::nullopt;
         }
         list[kList] = std::move(kept);
-        JsonFile::WriteJson(ListPath(), list);
+        if (repair) {
+            JsonFile::WriteJson(ListPath(), list);
+        }
     }
     return list;
 }
@@ -195,9 +210,19 @@ ProfileListResult CProfileListStore::InitProfileList() {
     return SelectProfile(index);
 }
 
+ProfileListResult CProfileListStore::OpenProfileList() {
+    const std::optional<Json::Value> list = LoadList(false);
+    if (!list || EntryCount(*list) == 0) {
+        return ProfileListResult::NotFound;
+    }
+    const auto stored = JsonAccess::Integer(Member(*list, kSelect));
+    SetSelection(*list, stored >= 0 && stored < EntryCount(*list) ? static_cast<int>(stored) : 0);
+    return ProfileListResult::Ok;
+}
+
 std::vector<ProfileEntry> CProfileListStore::Entries() {
     std::vector<ProfileEntry> entries;
-    if (const std::optional<Json::Value> list = LoadList()) {
+    if (const std::optional<Json::Value> list = LoadList(false)) {
         for (int i = 0; i < EntryCount(*list); ++i) {
             entries.push_back({NameAt(*list, i), IdentifierAt(*list, i)});
         }
@@ -220,9 +245,12 @@ ProfileListResult CProfileListStore::SelectProfile(int index) {
     if (!list || index < 0 || index >= EntryCount(*list)) {
         return ProfileListResult::NotFound;
     }
-    (*list)[kSelect] = index;
-    if (!JsonFile::WriteJson(ListPath(), *list)) {
-        return ProfileListResult::WriteFailed;
+    // Selecting the stored selection again writes nothing.
+    if (!(*list)[kSelect].isIntegral() || JsonAccess::Integer((*list)[kSelect]) != index) {
+        (*list)[kSelect] = index;
+        if (!JsonFile::WriteJson(ListPath(), *list)) {
+            return ProfileListResult::WriteFailed;
+        }
     }
     SetSelection(*list, index);
     return ProfileListResult::Ok;
@@ -283,7 +311,7 @@ ProfileListResult CProfileListStore::AddProfile(Json::Value& list, Json::Value d
     return ProfileListResult::Ok;
 }
 
-ProfileListResult CProfileListStore::NewProfile(const std::string& name) {
+ProfileListResult CProfileListStore::NewProfile() {
     std::optional<Json::Value> list = LoadList();
     if (!list) {
         return ProfileListResult::NotFound;
@@ -291,18 +319,29 @@ ProfileListResult CProfileListStore::NewProfile(const std::string& name) {
     if (static_cast<std::size_t>(EntryCount(*list)) >= kMaxProfiles) {
         return ProfileListResult::LimitReached;
     }
-    std::string chosen = name;
-    if (chosen.empty()) {
-        int n = 1;
-        do {
-            chosen = "profile" + std::to_string(n++);
-        } while (IsNameTaken(*list, chosen, -1));
-    } else if (IsBlank(chosen)) {
-        return ProfileListResult::NameBlank;
-    } else if (IsNameTaken(*list, chosen, -1)) {
+    std::string name;
+    int n = 1;
+    do {
+        name = "profile" + std::to_string(n++);
+    } while (IsNameTaken(*list, name, -1));
+    return AddProfile(*list, ObjectOrEmpty(JsonFile::ReadJson(defaultProfilePath_)), name, true);
+}
+
+ProfileListResult CProfileListStore::NewProfile(const std::string& name) {
+    if (const ProfileListResult checked = CheckName(name); checked != ProfileListResult::Ok) {
+        return checked;
+    }
+    std::optional<Json::Value> list = LoadList();
+    if (!list) {
+        return ProfileListResult::NotFound;
+    }
+    if (static_cast<std::size_t>(EntryCount(*list)) >= kMaxProfiles) {
+        return ProfileListResult::LimitReached;
+    }
+    if (IsNameTaken(*list, name, -1)) {
         return ProfileListResult::NameTaken;
     }
-    return AddProfile(*list, ObjectOrEmpty(JsonFile::ReadJson(defaultProfilePath_)), chosen, true);
+    return AddProfile(*list, ObjectOrEmpty(JsonFile::ReadJson(defaultProfilePath_)), name, true);
 }
 
 ProfileListResult CProfileListStore::DeleteProfile() {
@@ -366,8 +405,8 @@ ProfileListResult CProfileListStore::RenameProfileAt(int index, const std::strin
     if (!list || index < 0 || index >= EntryCount(*list)) {
         return ProfileListResult::NotFound;
     }
-    if (IsBlank(name)) {
-        return ProfileListResult::NameBlank;
+    if (const ProfileListResult checked = CheckName(name); checked != ProfileListResult::Ok) {
+        return checked;
     }
     if (IsNameTaken(*list, name, index)) {
         return ProfileListResult::NameTaken;
@@ -388,7 +427,7 @@ ProfileListResult CProfileListStore::RenameProfileAt(int index, const std::strin
     return ProfileListResult::Ok;
 }
 
-ProfileListResult CProfileListStore::CheckImport(const Json::Value& root) const {
+ProfileListResult CProfileListStore::CheckImport(const Json::Value& root) {
     if (!root.isObject() || !Member(root, kName).isString() ||
         !Member(root, kIdentifier).isString()) {
         return ProfileListResult::ImportMalformed;
@@ -404,8 +443,6 @@ ProfileListResult CProfileListStore::CheckImport(const Json::Value& root) const 
     }
     bool sharesMember = false;
     for (const auto& name : section.getMemberNames()) {
-        const Json::Value& value = section[name];
-        const Json::Value& expected = Member(defaults, name.c_str());
         if (!defaults.isMember(name)) {
             const bool ofAnotherKind =
                 std::find(kKindMembers.begin(), kKindMembers.end(), name) != kKindMembers.end();
@@ -415,9 +452,6 @@ ProfileListResult CProfileListStore::CheckImport(const Json::Value& root) const 
             continue;
         }
         sharesMember = true;
-        if (!value.isNull() && ClassOf(value) != ClassOf(expected)) {
-            return ProfileListResult::ImportWrongType;
-        }
     }
     const Json::Value& keys = Member(section, "KeyList");
     const Json::Value& defaultKeys = Member(defaults, "KeyList");
@@ -425,10 +459,21 @@ ProfileListResult CProfileListStore::CheckImport(const Json::Value& root) const 
         (keys.isArray() && defaultKeys.isArray() && keys.size() != defaultKeys.size())) {
         return ProfileListResult::ImportWrongKind;
     }
-    return ProfileListResult::Ok;
+    const SectionProblem problem = CheckSection(section, defaults);
+    lastProblem_ = problem.detail;
+    switch (problem.kind) {
+        case SectionProblem::Kind::None:
+            return ProfileListResult::Ok;
+        case SectionProblem::Kind::WrongType:
+            return ProfileListResult::ImportWrongType;
+        case SectionProblem::Kind::OutOfRange:
+            return ProfileListResult::ImportOutOfRange;
+    }
+    return ProfileListResult::ImportMalformed;
 }
 
 ProfileListResult CProfileListStore::ImportProfile(const std::filesystem::path& source) {
+    lastProblem_.clear();
     std::optional<Json::Value> list = LoadList();
     if (!list) {
         return ProfileListResult::NotFound;
@@ -453,29 +498,66 @@ ProfileListResult CProfileListStore::ImportProfile(const std::filesystem::path& 
         checked != ProfileListResult::Ok) {
         return checked;
     }
+    // The name comes from the file's name, which may hold anything a file name can.
     std::string name = JsonFile::FileTitle(source);
+    std::replace_if(name.begin(), name.end(), IsControl, '_');
+    if (IsBlank(name)) {
+        name = "Imported";
+    }
     for (int k = 1; IsNameTaken(*list, name, -1); ++k) {
         name += "(" + std::to_string(k) + ")";
     }
     return AddProfile(*list, std::move(read.root), name, false);
 }
 
-ProfileListResult CProfileListStore::ExportProfile(const std::filesystem::path& target) {
-    return ExportProfileAt(selected_, target);
+ProfileListResult CProfileListStore::ExportProfile(const std::filesystem::path& target,
+                                                   bool replace) {
+    return ExportProfileAt(selected_, target, replace);
 }
 
-ProfileListResult CProfileListStore::ExportProfileAt(int index,
-                                                     const std::filesystem::path& target) {
+ProfileListResult CProfileListStore::CheckExportTarget(const std::filesystem::path& target,
+                                                       bool replace) const {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0) {
+        return errno == ENOENT ? ProfileListResult::Ok : ProfileListResult::WriteFailed;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return ProfileListResult::ExportTargetUnsafe;
+    }
+    // The list and the profiles of this folder are not the user's to replace by an export.
+    std::error_code error;
+    if (std::filesystem::equivalent(target.parent_path().empty() ? "." : target.parent_path(),
+                                    dataFolder_, error)) {
+        return ProfileListResult::ExportTargetUnsafe;
+    }
+    return replace ? ProfileListResult::Ok : ProfileListResult::ExportTargetExists;
+}
+
+ProfileListResult CProfileListStore::ExportProfileAt(int index, const std::filesystem::path& target,
+                                                     bool replace) {
     const std::filesystem::path profilePath = GetProfilePathAt(index);
     if (profilePath.empty()) {
         return ProfileListResult::NotFound;
+    }
+    if (const ProfileListResult checked = CheckExportTarget(target, replace);
+        checked != ProfileListResult::Ok) {
+        return checked;
     }
     const Json::Value profile = JsonFile::ReadJson(profilePath);
     if (!ProfileFile::IsUsableDocument(profile)) {
         return ProfileListResult::ProfileUnreadable;
     }
-    return JsonFile::WriteJson(target, profile) ? ProfileListResult::Ok
-                                                : ProfileListResult::WriteFailed;
+    // Written beside the target and renamed: a link put there meanwhile is replaced, never
+    // written through, and without `replace` nothing that appeared meanwhile is replaced.
+    const bool written =
+        replace ? JsonFile::WriteJson(target, profile) : JsonFile::WriteNewJson(target, profile);
+    if (written) {
+        return ProfileListResult::Ok;
+    }
+    std::error_code error;
+    return !replace && std::filesystem::exists(std::filesystem::symlink_status(target, error))
+               ? ProfileListResult::ExportTargetExists
+               : ProfileListResult::WriteFailed;
 }
 
 ProfileListResult CProfileListStore::ResetProfile() {
@@ -508,12 +590,12 @@ ProfileListResult CProfileListStore::ResetProfileAt(int index) {
 }
 
 int CProfileListStore::GetProfileCount() {
-    const std::optional<Json::Value> list = LoadList();
+    const std::optional<Json::Value> list = LoadList(false);
     return list ? EntryCount(*list) : 0;
 }
 
 std::filesystem::path CProfileListStore::GetProfilePathAt(int index) {
-    const std::optional<Json::Value> list = LoadList();
+    const std::optional<Json::Value> list = LoadList(false);
     if (!list || index < 0 || index >= EntryCount(*list)) {
         return {};
     }

@@ -69,7 +69,10 @@ bool CCommandChannel::OpenPath(const std::string& path, int linkType) {
     device.Close();
     const bool opened = device.Open(path, true, true, true, false);
     SetOpen(opened);
-    SetLinkType(linkType);
+    // A path that did not open leaves the channel on the link it had.
+    if (opened) {
+        SetLinkType(linkType);
+    }
     return opened;
 }
 

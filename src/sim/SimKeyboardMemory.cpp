@@ -1,10 +1,13 @@
 #include "sim/SimKeyboardMemory.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -172,7 +175,8 @@ bool SimKeyboardMemory::Load(std::string_view image) {
 }
 
 bool SimKeyboardMemory::SaveTo(const std::string& path) const {
-    const std::string temporary = path + ".tmp";
+    // A name of this process's own: two programs on one state file never mix their writes.
+    const std::string temporary = path + "." + std::to_string(::getpid()) + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         const std::string image = Image();

@@ -12,7 +12,6 @@ using Packet = SimKeyboardFirmware::Packet;
 constexpr size_t kCode = 3;
 constexpr size_t kPayload = 8;
 constexpr uint8_t kQueryLink = 0xAA;
-constexpr uint8_t kEndTransfer = 0x02;
 constexpr uint8_t kStreamLighting = 0x12;
 constexpr uint8_t kWritePagedBlock = 0x0B;
 
@@ -171,7 +170,9 @@ void SimKeyboardProduct::OnRequest(SimPath path, int handle, std::span<const uin
         if (request[kCode] == kStreamLighting) {
             ++livePackets;
         }
-        if (request[kCode] == kEndTransfer && firmware.Dirty()) {
+        // Saved when a write sequence ends, and at once for a write outside one, so that a
+        // program that is killed loses nothing it finished writing.
+        if (firmware.Dirty() && !firmware.InTransfer()) {
             Persist();
         }
     }

@@ -1,7 +1,9 @@
 #include "sim/SimulatedProducts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "hid/UsbDeviceRows.h"
@@ -86,6 +88,41 @@ std::vector<SimPath> PathsOf(const std::string& name) {
     return {};
 }
 
+struct ParsedRequest {
+    std::vector<SimPath> paths;
+    std::vector<Option> options;
+    std::string statePath;
+};
+
+std::optional<ParsedRequest> ParseRequest(const std::string& request) {
+    const size_t colon = request.find(':');
+    ParsedRequest parsed;
+    parsed.statePath = colon == std::string::npos ? "" : request.substr(colon + 1);
+    if (colon != std::string::npos && parsed.statePath.empty()) {
+        return std::nullopt;
+    }
+    const std::string_view head = std::string_view(request).substr(0, colon);
+    const size_t comma = head.find(',');
+    parsed.paths = PathsOf(std::string(head.substr(0, comma)));
+    if (parsed.paths.empty()) {
+        return std::nullopt;
+    }
+    for (size_t at = comma; at != std::string_view::npos;) {
+        const size_t next = head.find(',', at + 1);
+        Option option;
+        if (!ParseOption(head.substr(at + 1, next == std::string_view::npos ? next : next - at - 1),
+                         option)) {
+            return std::nullopt;
+        }
+        parsed.options.push_back(std::move(option));
+        at = next;
+    }
+    return parsed;
+}
+
+// The simulated products a request can name; a request plugs paths of one of them.
+enum class Product { Keyboard, Mouse, MousePad };
+
 std::vector<SimPath> PeripheralPathsOf(std::string_view name) {
     if (name == "mouse-wired" || name == "mousepad") {
         return {SimPath::Cable};
@@ -97,6 +134,27 @@ std::vector<SimPath> PeripheralPathsOf(std::string_view name) {
         return {SimPath::Cable, SimPath::Receiver};
     }
     return {};
+}
+
+struct ParsedPeripheral {
+    Product product = Product::Mouse;
+    std::vector<SimPath> paths;
+    bool unlinked = false;
+};
+
+// NAME[,unlinked] for the mouse and the pad, which keep no state file.
+std::optional<ParsedPeripheral> ParsePeripheral(const std::string& request) {
+    const size_t comma = request.find(',');
+    const std::string name = request.substr(0, comma);
+    const std::string options = comma == std::string::npos ? "" : request.substr(comma + 1);
+    ParsedPeripheral parsed;
+    parsed.paths = PeripheralPathsOf(name);
+    if (parsed.paths.empty() || (!options.empty() && options != "unlinked")) {
+        return std::nullopt;
+    }
+    parsed.product = name == "mousepad" ? Product::MousePad : Product::Mouse;
+    parsed.unlinked = !options.empty();
+    return parsed;
 }
 
 // The simulated mouse and pad are known to the table through the same rows a data file adds.
@@ -132,16 +190,14 @@ std::vector<std::string> SimulatedProducts::Names() {
 }
 
 bool SimulatedProducts::PlugPeripheral(const std::string& request) {
-    const size_t comma = request.find(',');
-    const std::string name = request.substr(0, comma);
-    const std::vector<SimPath> paths = PeripheralPathsOf(name);
-    const std::string options = comma == std::string::npos ? "" : request.substr(comma + 1);
-    if (paths.empty() || (!options.empty() && options != "unlinked")) {
+    const std::optional<ParsedPeripheral> parsed = ParsePeripheral(request);
+    if (!parsed) {
         return false;
     }
+    const std::vector<SimPath>& paths = parsed->paths;
     MakeSimulatedPeripheralsKnown();
     std::lock_guard lock(mutex);
-    const bool pad = name == "mousepad";
+    const bool pad = parsed->product == Product::MousePad;
     std::unique_ptr<SimPeripheralProduct>& product = pad ? mousePad : mouse;
     if (!product) {
         product = std::make_unique<SimPeripheralProduct>(
@@ -153,7 +209,7 @@ bool SimulatedProducts::PlugPeripheral(const std::string& request) {
             return false;
         }
     }
-    if (!options.empty()) {
+    if (parsed->unlinked) {
         product->SetLinked(false);
     }
     for (SimPath path : paths) {
@@ -167,32 +223,45 @@ bool SimulatedProducts::PlugPeripheral(const std::string& request) {
     return true;
 }
 
-bool SimulatedProducts::Plug(const std::string& request) {
-    if (request.rfind("mouse", 0) == 0) {
-        return PlugPeripheral(request);
-    }
-    const size_t colon = request.find(':');
-    const std::string statePath = colon == std::string::npos ? "" : request.substr(colon + 1);
-    if (colon != std::string::npos && statePath.empty()) {
-        return false;
-    }
-    const std::string_view head = std::string_view(request).substr(0, colon);
-    const size_t comma = head.find(',');
-    const std::vector<SimPath> paths = PathsOf(std::string(head.substr(0, comma)));
-    if (paths.empty()) {
-        return false;
-    }
-    std::vector<Option> options;
-    for (size_t at = comma; at != std::string_view::npos;) {
-        const size_t next = head.find(',', at + 1);
-        Option option;
-        if (!ParseOption(head.substr(at + 1, next == std::string_view::npos ? next : next - at - 1),
-                         option)) {
+bool SimulatedProducts::IsValidRequest(const std::string& request) {
+    return ParseRequest(request).has_value() || ParsePeripheral(request).has_value();
+}
+
+bool SimulatedProducts::CanPlugTogether(const std::vector<std::string>& requests) {
+    std::vector<std::pair<Product, SimPath>> taken;
+    for (const std::string& request : requests) {
+        Product product = Product::Keyboard;
+        std::vector<SimPath> paths;
+        if (const std::optional<ParsedRequest> keyboardRequest = ParseRequest(request)) {
+            paths = keyboardRequest->paths;
+        } else if (const std::optional<ParsedPeripheral> peripheral = ParsePeripheral(request)) {
+            product = peripheral->product;
+            paths = peripheral->paths;
+        } else {
             return false;
         }
-        options.push_back(std::move(option));
-        at = next;
+        for (SimPath path : paths) {
+            const std::pair key{product, path};
+            if (std::find(taken.begin(), taken.end(), key) != taken.end()) {
+                return false;
+            }
+            taken.push_back(key);
+        }
     }
+    return true;
+}
+
+bool SimulatedProducts::Plug(const std::string& request) {
+    if (ParsePeripheral(request)) {
+        return PlugPeripheral(request);
+    }
+    std::optional<ParsedRequest> parsed = ParseRequest(request);
+    if (!parsed) {
+        return false;
+    }
+    const std::vector<SimPath>& paths = parsed->paths;
+    const std::vector<Option>& options = parsed->options;
+    const std::string& statePath = parsed->statePath;
     std::lock_guard lock(mutex);
     if (!keyboard) {
         keyboard = std::make_unique<SimKeyboardProduct>(statePath);

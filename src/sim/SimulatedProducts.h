@@ -33,6 +33,11 @@ public:
 
     static std::vector<std::string> Names();
 
+    // True when `request` is one kSpecHelp describes; plugs nothing.
+    static bool IsValidRequest(const std::string& request);
+    // True when every request is valid and no two of them plug the same path.
+    static bool CanPlugTogether(const std::vector<std::string>& requests);
+
     // `request` as kSpecHelp says. False for an unknown name or option, or when one of its paths
     // is plugged already. The state file is taken when the keyboard is first made.
     bool Plug(const std::string& request);

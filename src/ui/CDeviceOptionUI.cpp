@@ -1,10 +1,17 @@
 #include "ui/CDeviceOptionUI.h"
 
-#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+
+#include <QMetaObject>
 
 #include "dui/CButtonUI.h"
 #include "dui/CLabelUI.h"
 #include "dui/CPaintManagerUI.h"
+#include "platform/DebugLog.h"
+#include "ui/DeviceQueryWorker.h"
 #include "ui/IClockedDevice.h"
 #include "ui/IDeviceHost.h"
 
@@ -27,13 +34,24 @@ constexpr unsigned kBatteryMs = 5000;
 constexpr unsigned kFirstLinkWatchMs = 2000;
 constexpr unsigned kLinkWatchMs = 3000;
 
+// Sleeps `ms` unless a stop is requested first; false then.
+bool PauseUnlessStopped(std::stop_token stop, int ms) {
+    std::mutex lock;
+    std::condition_variable_any never;
+    std::unique_lock guard(lock);
+    never.wait_for(guard, stop, std::chrono::milliseconds(ms), [] { return false; });
+    return !stop.stop_requested();
+}
+
 }  // namespace
 
-CDeviceOptionUI::CDeviceOptionUI() {
+CDeviceOptionUI::CDeviceOptionUI() : m_worker(std::make_unique<DeviceQueryWorker>()) {
     SetKind(0, 0);
 }
 
 CDeviceOptionUI::~CDeviceOptionUI() {
+    // The worker's jobs use the device and post to this item: they end first.
+    m_worker->Stop();
     if (m_pManager) {
         m_pManager->KillTimer(this);
     }
@@ -202,8 +220,69 @@ void CDeviceOptionUI::StartDeviceClock() {
     Arm(kTimerConnect, kConnectDelayMs);
 }
 
-void CDeviceOptionUI::StartLinkWatch(int delayMs) {
-    Arm(kTimerLinkWatch, static_cast<unsigned>(std::max(delayMs, 0)));
+void CDeviceOptionUI::StopDeviceClock() {
+    if (m_pManager) {
+        m_pManager->KillTimer(this);
+    }
+    ++m_clockEpoch;
+}
+
+void CDeviceOptionUI::StopQueries() {
+    StopDeviceClock();
+    m_worker->Stop();
+}
+
+void CDeviceOptionUI::ConnectThroughReceiver() {
+    if (m_clock == nullptr) {
+        return;
+    }
+    IClockedDevice& device = *m_clock;
+    Query(
+        [&device](std::stop_token stop) {
+            if (device.HasPower()) {
+                for (int attempt = 0; attempt < kLinkQueryAttempts && !device.IsLinked();
+                     ++attempt) {
+                    DebugLog::Write("获取2.4G模式失败");
+                    if (!PauseUnlessStopped(stop, kLinkQueryPauseMs)) {
+                        return false;
+                    }
+                }
+                DebugLog::Write("获取2");
+                device.QueryPower();
+            }
+            device.BeginTransfer();
+            return true;
+        },
+        [this, &device](bool finished) {
+            if (!finished) {
+                return;
+            }
+            Arm(kTimerLinkWatch, kReceiverLinkWatchMs);
+            device.OnConnected();
+            if (m_host != nullptr) {
+                m_host->CloseSettingsWindow();
+            }
+        });
+}
+
+void CDeviceOptionUI::Query(std::function<bool(std::stop_token)> work,
+                            std::function<void(bool)> done) {
+    const unsigned epoch = m_clockEpoch;
+    m_worker->Submit([this, epoch, work = std::move(work),
+                      done = std::move(done)](std::stop_token stop) mutable {
+        const bool result = work(stop);
+        if (stop.stop_requested()) {
+            return;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, epoch, result, done = std::move(done)] {
+                if (epoch == m_clockEpoch) {
+                    done(result);
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void CDeviceOptionUI::Arm(unsigned id, unsigned ms) {
@@ -219,8 +298,14 @@ void CDeviceOptionUI::DoEvent(dui::TEventUI& event) {
     CHorizontalLayoutUI::DoEvent(event);
 }
 
+void CDeviceOptionUI::Reachable(int flag) {
+    if (m_host != nullptr && m_clock != nullptr) {
+        m_host->SendReachable(m_clock->FamilyIndex(), flag);
+    }
+}
+
 void CDeviceOptionUI::OnTimer(unsigned id) {
-    // Every timer is one-shot: re-armed below where its device still needs it.
+    // Every timer is one-shot: re-armed where its device still needs it.
     if (m_pManager) {
         m_pManager->KillTimer(this, id);
     }
@@ -228,11 +313,6 @@ void CDeviceOptionUI::OnTimer(unsigned id) {
         return;
     }
     IClockedDevice& device = *m_clock;
-    const auto reachable = [&](int flag) {
-        if (m_host != nullptr) {
-            m_host->SendReachable(device.FamilyIndex(), flag);
-        }
-    };
     switch (id) {
         case kTimerLiveView:
             device.RefreshLiveView();
@@ -244,48 +324,23 @@ void CDeviceOptionUI::OnTimer(unsigned id) {
             }
             break;
         case kTimerConnect:
-            if (device.IsWireless() && device.IsOpen()) {
-                if (!device.IsLinked()) {
-                    // The receiver is there but its device is not: keep the item hidden and
-                    // ask again later. The window's handler hides it.
-                    if (m_shown) {
-                        reachable(0);
-                    }
-                    Arm(kTimerConnect, kLinkRetryMs);
-                    return;
-                }
-                reachable(1);
-            }
-            device.OnConnected();
-            Arm(kTimerLiveView, kFirstFrameMs);
-            if (device.HasPower() && device.IsOpen()) {
-                Arm(kTimerBattery, kFirstBatteryMs);
-            }
-            if (device.IsWireless() && device.IsOpen()) {
-                Arm(kTimerLinkWatch, kFirstLinkWatchMs);
-            }
+            OnConnectTimer();
             break;
         case kTimerBattery:
-            device.QueryPower();
-            if (device.HasPower()) {
-                Arm(kTimerBattery, kBatteryMs);
-            }
+            // Re-armed once the answer is in, so a silent device never has queries piling up.
+            Query(
+                [&device](std::stop_token) {
+                    device.QueryPower();
+                    return true;
+                },
+                [this, &device](bool) {
+                    if (device.HasPower() && device.IsOpen()) {
+                        Arm(kTimerBattery, kBatteryMs);
+                    }
+                });
             break;
         case kTimerLinkWatch:
-            if (device.IsWireless()) {
-                const bool linked = device.IsLinked();
-                if (linked && !m_shown) {
-                    reachable(1);
-                    if (device.HasPower()) {
-                        device.QueryPower();
-                    }
-                } else if (!linked && m_shown) {
-                    reachable(0);
-                }
-                if (device.IsOpen()) {
-                    Arm(kTimerLinkWatch, kLinkWatchMs);
-                }
-            }
+            OnLinkWatchTimer();
             break;
         default:
             if (id >= kTimerDeferredFirst && id <= kTimerDeferredLast) {
@@ -293,4 +348,64 @@ void CDeviceOptionUI::OnTimer(unsigned id) {
             }
             break;
     }
+}
+
+void CDeviceOptionUI::OnConnectTimer() {
+    IClockedDevice& device = *m_clock;
+    if (!device.IsWireless() || !device.IsOpen()) {
+        Connected();
+        return;
+    }
+    Query([&device](std::stop_token) { return device.IsLinked(); },
+          [this](bool linked) {
+              if (!linked) {
+                  // The receiver is there but its device is not: keep the item hidden and ask
+                  // again later. The window's handler hides it.
+                  if (m_shown) {
+                      Reachable(0);
+                  }
+                  Arm(kTimerConnect, kLinkRetryMs);
+                  return;
+              }
+              Reachable(1);
+              Connected();
+          });
+}
+
+void CDeviceOptionUI::Connected() {
+    IClockedDevice& device = *m_clock;
+    device.OnConnected();
+    Arm(kTimerLiveView, kFirstFrameMs);
+    if (device.HasPower() && device.IsOpen()) {
+        Arm(kTimerBattery, kFirstBatteryMs);
+    }
+    if (device.IsWireless() && device.IsOpen()) {
+        Arm(kTimerLinkWatch, kFirstLinkWatchMs);
+    }
+}
+
+void CDeviceOptionUI::OnLinkWatchTimer() {
+    IClockedDevice& device = *m_clock;
+    if (!device.IsWireless()) {
+        return;
+    }
+    const bool shown = m_shown;
+    Query(
+        [&device, shown](std::stop_token) {
+            const bool linked = device.IsLinked();
+            if (linked && !shown && device.HasPower()) {
+                device.QueryPower();
+            }
+            return linked;
+        },
+        [this, &device](bool linked) {
+            if (linked && !m_shown) {
+                Reachable(1);
+            } else if (!linked && m_shown) {
+                Reachable(0);
+            }
+            if (device.IsWireless() && device.IsOpen()) {
+                Arm(kTimerLinkWatch, kLinkWatchMs);
+            }
+        });
 }

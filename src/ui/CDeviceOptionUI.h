@@ -1,8 +1,12 @@
 #pragma once
 // One selector item: a device family's icon, name and joint-operation mark in the row of
-// device icons, and at the same time the clock of its device (timers 1000-1007).
+// device icons, and at the same time the clock of its device (timers 1000-1007). The link and
+// battery queries its timers make run on the item's query worker; their results come back to
+// the UI thread, and those of a clock stopped meanwhile (the device left) are dropped.
 
+#include <functional>
 #include <memory>
+#include <stop_token>
 
 #include <QPointer>
 
@@ -15,6 +19,7 @@ class CLabelUI;
 class COstrevanUSBDevice;
 class IClockedDevice;
 class IDeviceHost;
+class DeviceQueryWorker;
 
 class CDeviceOptionUI : public dui::CHorizontalLayoutUI {
 public:
@@ -57,9 +62,23 @@ public:
     void SetLiveViewControl(dui::CControlUI* control) { m_liveView = control; }
     bool IsShown() const { return m_shown; }
 
-    // Connect timer (1001) in 500 ms; link watch (1007) in delayMs.
+    // How often and how far apart a product just reached through its receiver is asked whether
+    // it is linked.
+    static constexpr int kLinkQueryAttempts = 26;
+    static constexpr int kLinkQueryPauseMs = 50;
+    static constexpr int kReceiverLinkWatchMs = 2000;
+
+    // Connect timer (1001) in 500 ms.
     void StartDeviceClock();
-    void StartLinkWatch(int delayMs);
+    // Stops every timer and drops the results of queries still under way: the channel closed or
+    // moved to another path.
+    void StopDeviceClock();
+    // Stops the clock and its query worker for good: before the device object goes.
+    void StopQueries();
+    // After a switch to the receiver: asks the product whether it is linked (up to 26 times),
+    // reads its battery and starts the transfer on the worker, then arms the link watch,
+    // reconnects the page and closes the settings window.
+    void ConnectThroughReceiver();
 
 private:
     dui::COptionUI* IconOption();
@@ -67,6 +86,13 @@ private:
     void ApplyIconImages(bool synchro);
     void Arm(unsigned id, unsigned ms);
     void OnTimer(unsigned id);
+    void OnConnectTimer();
+    void OnLinkWatchTimer();
+    void Connected();
+    void Reachable(int flag);
+    // Runs `work` on the query worker and `done` with its result on the UI thread, unless the
+    // clock was stopped in between.
+    void Query(std::function<bool(std::stop_token)> work, std::function<void(bool)> done);
 
     QString m_synchroSelectedImage;
     QString m_synchroNormalImage;
@@ -77,6 +103,8 @@ private:
     bool m_shown = true;
     COstrevanUSBDevice* m_device = nullptr;
     std::unique_ptr<IClockedDevice> m_clock;
+    std::unique_ptr<DeviceQueryWorker> m_worker;
+    unsigned m_clockEpoch = 0;
     IDeviceHost* m_host = nullptr;
     QPointer<dui::CControlUI> m_liveView;
     dui::COptionUI* m_iconOption = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/CMainWnd.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -23,6 +24,7 @@
 #include "protocol/COstrevanUSBDevice.h"
 #include "ui/CDeviceOptionUI.h"
 #include "ui/CMpDevicePowerUI.h"
+#include "ui/CMsgWnd.h"
 #include "ui/DeviceClockAdapter.h"
 #include "ui/DeviceConnector.h"
 #include "ui/DeviceControls.h"
@@ -114,6 +116,10 @@ CMainWnd::~CMainWnd() {
     m_exiting = true;
     GetMessageQueue().Shutdown();
     m_workers.StopAll();
+    // The items' queries use the device objects, which may go before their items.
+    for (CDeviceOptionUI* item : SelectorItems()) {
+        item->StopQueries();
+    }
     m_tray.DeleteTrayIcon();
 }
 
@@ -122,9 +128,12 @@ void CMainWnd::InitWindow() {
     for (std::size_t i = 0; i < kWindowButtons.size(); ++i) {
         m_buttons[i] = m_pm.FindControl(QLatin1String(kWindowButtons[i]));
     }
-    const QIcon icon(dui::CPaintManagerUI::GetResourcePath() + QStringLiteral("common/logo.png"));
+    const QString iconFile =
+        dui::CPaintManagerUI::GetResourcePath() + QStringLiteral("common/logo.png");
+    const QIcon icon(iconFile);
     SetIcon(icon);
-    m_tray.CreateTrayIcon(this, icon, QString::fromLatin1(kProductMessageName), mainwnd::kMsgTray);
+    m_tray.CreateTrayIcon(this, icon, QString::fromLatin1(kProductMessageName), mainwnd::kMsgTray,
+                          iconFile);
 }
 
 void CMainWnd::RunGrabThread(std::stop_token stop) {
@@ -206,6 +215,26 @@ void CMainWnd::OnWindowInit() {
             update();
         }
     });
+    WarnIfDataFolderCannotBeWritten();
+}
+
+void CMainWnd::WarnIfDataFolderCannotBeWritten() {
+    // Every change is saved into this folder; without a word the user would lose them all.
+    const std::filesystem::path folder = DataFolders::ProductDataFolder();
+    const std::string problem = DataFolders::WriteProblem(folder);
+    if (problem.empty()) {
+        return;
+    }
+    DebugLog::Write("the data folder " + folder.string() + " cannot be written: " + problem);
+    const QString text =
+        dui::CResourceManager::GetInstance()
+            .GetText(QStringLiteral("data_folder_read_only"))
+            .arg(QString::fromStdString(folder.string()), QString::fromStdString(problem));
+    QTimer::singleShot(0, this, [this, text] {
+        if (!m_exiting) {
+            ShowMessage(this, {}, text, m_dpi, false, kMessageNotice);
+        }
+    });
 }
 
 void CMainWnd::Notify(TNotifyUI& msg) {
@@ -237,7 +266,7 @@ void CMainWnd::OnClickNotify(TNotifyUI& msg) {
     const QString name = sender != nullptr ? sender->GetName() : QString();
     if (name == QLatin1String("closebtn")) {
         CloseChildWindows();
-        HideToTray();
+        CloseToTray();
     } else if (name == QLatin1String("nodevice_ok_btn")) {
         HideToTray();
     } else if (sender != nullptr && sender == m_buttons[kMin]) {
@@ -461,7 +490,13 @@ void CMainWnd::BringToFront() {
 
 void CMainWnd::FlashTopmost() {
     SetTopmost(true);
-    QTimer::singleShot(kTopmostFlashMs, this, [this] { SetTopmost(false); });
+    QTimer::singleShot(kTopmostFlashMs, this, [this] {
+        SetTopmost(false);
+        // A message still waiting for its answer stays in front of the window.
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->raise();
+        }
+    });
 }
 
 void CMainWnd::HideToTray() {
@@ -472,6 +507,18 @@ void CMainWnd::HideToTray() {
         Minimize();
     }
     PausePowerQueries(true);
+}
+
+void CMainWnd::CloseToTray() {
+    if (m_tray.IsCreated()) {
+        // Closing only hides the window; the tray menu's "exit" ends the program.
+        HideToTray();
+        return;
+    }
+    // Without a notification area nothing could bring a hidden window back, and a minimised
+    // one looks like a program that will not close.
+    DebugLog::Write("no notification area: closing the window ends the program");
+    QTimer::singleShot(0, this, [this] { Exit(); });
 }
 
 void CMainWnd::ToggleFromTray() {
@@ -523,6 +570,23 @@ void CMainWnd::CloseSettingsWindow() {
     if (m_childWindows[0]) {
         m_childWindows[0]->close();
     }
+}
+
+void CMainWnd::TellOpenFailure(const std::string& path, const std::string& problem) {
+    // Not modal: the handler that calls this runs for the grab thread, which waits for it.
+    auto* message = new CMsgWnd();
+    if (!message->Create(this, QStringLiteral("msgwnd"))) {
+        DebugLog::Write("message window: " + message->GetLastError().toStdString());
+        delete message;
+        return;
+    }
+    const QString text =
+        dui::CResourceManager::GetInstance().GetText(QStringLiteral("device_open_failed")) +
+        QChar('\n') + QString::fromStdString(problem.empty() ? path : problem);
+    message->SetContent(QString(), text, false, kMessageNotice);
+    message->SetDpi(m_dpi);
+    message->CenterWindow();
+    message->ShowWindow(true, true);
 }
 
 void CMainWnd::OnTrayMessage(LPARAM lParam) {
@@ -601,10 +665,9 @@ void CMainWnd::closeEvent(QCloseEvent* event) {
         WindowImplBase::closeEvent(event);
         return;
     }
-    // Closing the window only hides it; the tray menu's "exit" ends the program.
     event->ignore();
     CloseChildWindows();
-    HideToTray();
+    CloseToTray();
 }
 
 LRESULT CMainWnd::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
@@ -794,10 +857,17 @@ void CMainWnd::StartDeviceClock(COstrevanUSBDevice* device) {
     }
 }
 
-void CMainWnd::StartLinkWatch(COstrevanUSBDevice* device, int delayMs) {
+void CMainWnd::StopDeviceClock(COstrevanUSBDevice* device) {
     const int index = SelectorIndexOf(device);
     if (index >= 0) {
-        SelectorItems()[static_cast<std::size_t>(index)]->StartLinkWatch(delayMs);
+        SelectorItems()[static_cast<std::size_t>(index)]->StopDeviceClock();
+    }
+}
+
+void CMainWnd::ConnectThroughReceiver(COstrevanUSBDevice* device) {
+    const int index = SelectorIndexOf(device);
+    if (index >= 0) {
+        SelectorItems()[static_cast<std::size_t>(index)]->ConnectThroughReceiver();
     }
 }
 

@@ -84,6 +84,7 @@ public:
 
     void BringToFront();
     void ToggleFromTray();
+    bool HasTrayIcon() const { return m_tray.IsCreated(); }
     void RelayoutForDpi();
     void CloseChildWindows();
     int CurrentDpi() const { return m_dpi; }
@@ -97,9 +98,11 @@ public:
     void HideSelectorItem(COstrevanUSBDevice* device) override;
     int CountShownItems() const override { return FindFirstShownItem().second; }
     void StartDeviceClock(COstrevanUSBDevice* device) override;
-    void StartLinkWatch(COstrevanUSBDevice* device, int delayMs) override;
+    void StopDeviceClock(COstrevanUSBDevice* device) override;
+    void ConnectThroughReceiver(COstrevanUSBDevice* device) override;
     void SendReachable(int familyIndex, int reachable) override;
     void CloseSettingsWindow() override;
+    void TellOpenFailure(const std::string& path, const std::string& problem) override;
     void RefreshDeviceDisplay() override;
 
 protected:
@@ -123,8 +126,13 @@ private:
     void OpenTrayMenu();
     void OnMenuCommand(WPARAM wParam);
     void HideToTray();
+    // The close button and the window manager's close: into the tray, or, where the desktop
+    // has no notification area, the end of the program.
+    void CloseToTray();
     void PausePowerQueries(bool paused);
     void LoadLanguageChoice();
+    // Tells the user once, at start, when the data folder cannot be written.
+    void WarnIfDataFolderCannotBeWritten();
     void FlashTopmost();
     void SetHover(int hover);
     void RunGrabThread(std::stop_token stop);

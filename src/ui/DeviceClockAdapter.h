@@ -14,6 +14,7 @@ public:
     bool HasWindowFocus() const override { return m_device.WindowFocus() != 0; }
     int FamilyIndex() const override { return m_device.FamilyIndex(); }
     bool IsLinked() override { return m_device.IsLinked() == 1; }
+    void BeginTransfer() override { m_device.Channel().BeginTransfer(); }
     void OnConnected() override { m_device.OnConnected(); }
     void RefreshLiveView() override { m_device.PresentFrame(); }
     void QueryPower() override { m_device.QueryPower(); }

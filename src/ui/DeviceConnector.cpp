@@ -1,8 +1,6 @@
 #include "ui/DeviceConnector.h"
 
-#include <chrono>
-#include <thread>
-
+#include "hid/DefaultHidBackend.h"
 #include "platform/DebugLog.h"
 #include "protocol/COstrevanUSBDevice.h"
 #include "ui/IDeviceHost.h"
@@ -108,8 +106,11 @@ void DeviceConnector::OnDeviceArrived(int index) {
     if (FindDevice(identity) == nullptr && identity.interfaceRole == kRoleCommand) {
         CreateDevice(identity);
     }
-    Connect(index);
-    host.RefreshDeviceDisplay();
+    // An interface that did not open brings nothing new to show, and is tried again on every
+    // scan: bringing the window up each time would only get in the user's way.
+    if (Connect(index)) {
+        host.RefreshDeviceDisplay();
+    }
 }
 
 void DeviceConnector::CreateDevice(const UsbDeviceEntry& identity) {
@@ -121,38 +122,54 @@ void DeviceConnector::CreateDevice(const UsbDeviceEntry& identity) {
     host.CreateFamilyDevice(identity, optionRow);
 }
 
-void DeviceConnector::Connect(int index) {
+bool DeviceConnector::Connect(int index) {
     const UsbDeviceEntry entry = list.Entry(index);
     if (entry.interfaceRole == kRoleConsumer) {
-        AttachConsumer(index);
-        return;
+        if (!AttachConsumer(index)) {
+            ReleaseUnopened(index);
+            return false;
+        }
+        return true;
     }
     if (list.PartnerConnected(index)) {
         if (IsWiredPartnerKind(entry.deviceKind)) {
             SwitchPaths(index);
         }
-        return;
+        return true;
     }
     const UsbDeviceEntry identity = IdentityEntry(index);
     COstrevanUSBDevice* device = FindDevice(identity);
     if (device == nullptr) {
-        return;
+        return true;
     }
     const bool viaReceiver = IsReceiverKind(entry.deviceKind);
     CCommandChannel& channel = device->Channel();
     if (!channel.IsOpen()) {
         if (!channel.OpenPath(entry.devicePath, viaReceiver ? kLinkReceiver : kLinkWired)) {
-            return;
+            ReleaseUnopened(index);
+            return false;
         }
         device->SetIdentity(identity);
     }
     if (!host.HasSelectorItem(device)) {
-        return;
+        return true;
     }
     if (!viaReceiver) {
         host.ShowSelectorItem(device, true, host.CountShownItems() == 0);
     }
     host.StartDeviceClock(device);
+    return true;
+}
+
+void DeviceConnector::ReleaseUnopened(int index) {
+    const UsbDeviceEntry entry = list.Entry(index);
+    const std::string problem = DefaultHidBackend().AccessProblem(entry.devicePath);
+    DebugLog::Write("cannot open " + entry.devicePath + (problem.empty() ? "" : ": " + problem));
+    list.ReleaseEntry(index);
+    // The next scans claim it again and fail the same way: once is enough to tell.
+    if (toldOpenFailures.insert(problem.empty() ? entry.devicePath : problem).second) {
+        host.TellOpenFailure(entry.devicePath, problem);
+    }
 }
 
 void DeviceConnector::SwitchPaths(int index) {
@@ -171,37 +188,37 @@ void DeviceConnector::SwitchPaths(int index) {
     CCommandChannel& channel = device->Channel();
     const bool toCable = channel.IsWireless();
     const std::string& path = toCable ? entry.devicePath : partner.devicePath;
+    const bool hasItem = host.HasSelectorItem(device);
     channel.SetOpen(false);
     if (!channel.OpenPath(path, toCable ? kLinkWired : kLinkReceiver)) {
+        // The channel stays on the link it had: to the cable, the receiver still carries the
+        // product; to the receiver, the cable is gone and the product with it. The entry that
+        // did not open is claimed again on the next scan.
+        ReleaseUnopened(toCable ? index : entry.partnerIndex);
+        if (toCable) {
+            channel.SetOpen(true);
+        } else {
+            CloseDevice(index);
+        }
         return;
     }
-    const bool hasItem = host.HasSelectorItem(device);
+    if (hasItem) {
+        // What the old path answers from now on belongs to a connection that is gone.
+        host.StopDeviceClock(device);
+    }
     if (toCable) {
+        // The clock's battery timer reads the battery 50 ms after it connects.
         if (hasItem) {
             host.StartDeviceClock(device);
             host.SendReachable(device->FamilyIndex(), 1);
             host.CloseSettingsWindow();
         }
-        if (device->HasPower() != 0) {
-            device->QueryPower();
-        }
         return;
     }
     // The cable is gone: its handle would only fail.
     channel.ClosePath(kLinkWired);
-    if (device->HasPower() != 0) {
-        for (int attempt = 0; attempt < kLinkQueryAttempts && !channel.QueryLink(); ++attempt) {
-            DebugLog::Write("获取2.4G模式失败");
-            std::this_thread::sleep_for(std::chrono::milliseconds(kLinkQueryPauseMs));
-        }
-        DebugLog::Write("获取2");
-        device->QueryPower();
-    }
     if (hasItem) {
-        channel.BeginTransfer();
-        host.StartLinkWatch(device, kLinkWatchDelayMs);
-        device->OnConnected();
-        host.CloseSettingsWindow();
+        host.ConnectThroughReceiver(device);
     }
 }
 
@@ -240,11 +257,12 @@ void DeviceConnector::CloseDevice(int index) {
     channel.ClosePath(kLinkWired);
     channel.ClosePath(kLinkReceiver);
     if (host.HasSelectorItem(device)) {
+        host.StopDeviceClock(device);
         host.HideSelectorItem(device);
     }
 }
 
-void DeviceConnector::ForEachConsumerOwner(int index, const ConsumerAction& action) {
+bool DeviceConnector::ForEachConsumerOwner(int index, const ConsumerAction& action) {
     const UsbDeviceEntry entry = list.Entry(index);
     const bool viaReceiver = IsReceiverKind(entry.deviceKind);
     UsbDeviceEntry owner = entry;
@@ -252,22 +270,26 @@ void DeviceConnector::ForEachConsumerOwner(int index, const ConsumerAction& acti
         owner = list.Entry(entry.partnerIndex);
     }
     const int linkType = viaReceiver ? kLinkReceiver : kLinkWired;
+    bool all = true;
     for (COstrevanUSBDevice* device : host.Devices()) {
         if (device == nullptr || !SameProduct(device->Identity(), owner)) {
             continue;
         }
         CCommandChannel& notify = device->NotifyChannel();
-        action(*device, viaReceiver ? notify.Receiver() : notify.Wired(), linkType, entry);
+        all = action(*device, viaReceiver ? notify.Receiver() : notify.Wired(), linkType, entry) &&
+              all;
     }
+    return all;
 }
 
-void DeviceConnector::AttachConsumer(int index) {
-    ForEachConsumerOwner(index, [](COstrevanUSBDevice& device, CHidDevice& consumer, int linkType,
-                                   const UsbDeviceEntry& entry) {
+bool DeviceConnector::AttachConsumer(int index) {
+    return ForEachConsumerOwner(index, [](COstrevanUSBDevice& device, CHidDevice& consumer,
+                                          int linkType, const UsbDeviceEntry& entry) {
         if (consumer.IsOpen()) {
-            // A stale handle from before a replug: the reader goes with it.
-            consumer.Close();
+            // A stale handle from before a replug: the reader goes with it. Stopping the reader
+            // closes the handle it reads through, which ends a read it is waiting in.
             device.StopSyncThread(linkType);
+            consumer.Close();
         }
         bool opened = false;
         {
@@ -277,6 +299,7 @@ void DeviceConnector::AttachConsumer(int index) {
         if (opened) {
             device.StartSyncThread(linkType);
         }
+        return opened;
     });
 }
 
@@ -284,9 +307,11 @@ void DeviceConnector::DetachConsumer(int index) {
     ForEachConsumerOwner(index, [](COstrevanUSBDevice& device, CHidDevice& consumer, int linkType,
                                    const UsbDeviceEntry& /*entry*/) {
         if (consumer.IsOpen()) {
-            // Closing first ends a read the reader is waiting in.
-            consumer.Close();
+            // Stopping the reader closes the handle it reads through, which ends a read it is
+            // waiting in.
             device.StopSyncThread(linkType);
+            consumer.Close();
         }
+        return true;
     });
 }

@@ -5,6 +5,8 @@
 // interfaces. UI thread only.
 
 #include <functional>
+#include <set>
+#include <string>
 
 #include "hid/DeviceList.h"
 
@@ -14,12 +16,6 @@ class IDeviceHost;
 
 class DeviceConnector {
 public:
-    // How often and how far apart a product just reached through its receiver is asked whether
-    // it is linked.
-    static constexpr int kLinkQueryAttempts = 26;
-    static constexpr int kLinkQueryPauseMs = 50;
-    static constexpr int kLinkWatchDelayMs = 2000;
-
     DeviceConnector(IDeviceHost& host, DeviceList& list);
 
     // Message 3090 and 3091 with a device list index; an index outside the list is ignored.
@@ -33,17 +29,23 @@ private:
     // The entry a device's identity holds for the product that entry `index` belongs to.
     UsbDeviceEntry IdentityEntry(int index) const;
     void CreateDevice(const UsbDeviceEntry& identity);
-    void Connect(int index);
+    // False when the entry's interface did not open: the entry is then released for the next
+    // scan to claim again, and the user told why.
+    bool Connect(int index);
+    void ReleaseUnopened(int index);
     void SwitchPaths(int index);
     void CloseDevice(int index);
-    void AttachConsumer(int index);
+    bool AttachConsumer(int index);
     void DetachConsumer(int index);
     // Calls `action` for every device of the product whose consumer-control entry `index` is,
     // with the device's consumer interface on that entry's path (cable or receiver).
-    using ConsumerAction = std::function<void(COstrevanUSBDevice&, CHidDevice&, int linkType,
+    using ConsumerAction = std::function<bool(COstrevanUSBDevice&, CHidDevice&, int linkType,
                                               const UsbDeviceEntry& entry)>;
-    void ForEachConsumerOwner(int index, const ConsumerAction& action);
+    // False when an action returned false.
+    bool ForEachConsumerOwner(int index, const ConsumerAction& action);
 
     IDeviceHost& host;
     DeviceList& list;
+    // The open failures the user has been told of, by problem (by path when unknown).
+    std::set<std::string> toldOpenFailures;
 };

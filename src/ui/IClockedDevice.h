@@ -1,6 +1,8 @@
 #pragma once
 // What a selector item's timers ask of their device and tell it: the item is the device's
-// clock (connect, live view, battery, 2.4 GHz link watch).
+// clock (connect, live view, battery, 2.4 GHz link watch). IsLinked, QueryPower and
+// BeginTransfer exchange packets with the device and run on the item's query worker; the rest
+// run on the UI thread.
 
 class IClockedDevice {
 public:
@@ -14,10 +16,13 @@ public:
     virtual int FamilyIndex() const = 0;
 
     virtual bool IsLinked() = 0;
+    // Tells a product just reached through its receiver that the host is there.
+    virtual void BeginTransfer() = 0;
     // First read after the channel opened.
     virtual void OnConnected() = 0;
     // Computes and shows the current light frame.
     virtual void RefreshLiveView() = 0;
+    // Reads the battery; the device shows the result on the UI thread itself.
     virtual void QueryPower() = 0;
     // Timers 1002-1004: the device's deferred operations.
     virtual void RunDeferred(unsigned timerId) = 0;

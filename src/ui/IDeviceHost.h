@@ -3,6 +3,7 @@
 // selector items and pages, and the window's own messages. The main window implements it; the
 // handlers run on the UI thread only.
 
+#include <string>
 #include <vector>
 
 #include "hid/UsbDeviceTables.h"
@@ -28,11 +29,17 @@ public:
     virtual int CountShownItems() const = 0;
     // The item's connect timer (1001) in 500 ms.
     virtual void StartDeviceClock(COstrevanUSBDevice* device) = 0;
-    // The item's 2.4 GHz link-watch timer in `delayMs`.
-    virtual void StartLinkWatch(COstrevanUSBDevice* device, int delayMs) = 0;
+    // Stops the item's timers and drops the answers of its queries still under way.
+    virtual void StopDeviceClock(COstrevanUSBDevice* device) = 0;
+    // The item's connection through the receiver, on its query worker (link queries, battery,
+    // transfer start), then its link watch and the page's first read.
+    virtual void ConnectThroughReceiver(COstrevanUSBDevice* device) = 0;
 
     // Message 3331 to the window: the family (device option row) is reachable or not.
     virtual void SendReachable(int familyIndex, int reachable) = 0;
     virtual void CloseSettingsWindow() = 0;
+    // Tells the user a claimed interface did not open; `problem` says why when known (empty
+    // otherwise).
+    virtual void TellOpenFailure(const std::string& path, const std::string& problem) = 0;
     virtual void RefreshDeviceDisplay() = 0;
 };

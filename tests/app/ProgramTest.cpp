@@ -2,12 +2,15 @@
 // a simulated keyboard that ends up selected.
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/qt/SingleInstance.h"
+
+#include <csignal>
 
 namespace {
 
@@ -94,6 +97,33 @@ TEST_F(ProgramTest, ASecondStartHandsOverAndExitsWhileTheFirstComesToTheFront) {
     EXPECT_EQ(first->state(), QProcess::Running);
 }
 
+// A running instance that hangs must not keep the user from the program: the next start waits
+// for its answer only so long, then runs itself.
+TEST_F(ProgramTest, ASecondStartRunsWhenTheRunningOneDoesNotAnswer) {
+    QProcess* first = Start({QStringLiteral("--debug")});
+    QByteArray firstLog;
+    ASSERT_TRUE(WaitForError(*first, firstLog, "windowinit"));
+    ASSERT_EQ(::kill(static_cast<pid_t>(first->processId()), SIGSTOP), 0);
+
+    QProcess* second = Start({QStringLiteral("--debug")});
+    QByteArray secondLog;
+    EXPECT_TRUE(WaitForError(*second, secondLog, "running as the first instance"));
+    EXPECT_TRUE(WaitForError(*second, secondLog, "windowinit"));
+    EXPECT_EQ(second->state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(first->processId()), SIGCONT);
+}
+
+TEST_F(ProgramTest, AnUnusableRuntimeFolderStillStartsTheProgram) {
+    const QString lock = SingleInstance(QStringLiteral("DRAVUN MOSKERAL Device")).LockPath();
+    ASSERT_TRUE(QDir().mkpath(lock + QStringLiteral("/taken")));
+
+    QProcess* process = Start({QStringLiteral("--debug")});
+    QByteArray log;
+    EXPECT_TRUE(WaitForError(*process, log, "cannot use the lock"));
+    EXPECT_TRUE(WaitForError(*process, log, "windowinit"));
+    EXPECT_EQ(process->state(), QProcess::Running);
+}
+
 TEST_F(ProgramTest, WithoutADisplayItSaysSoAndEnds) {
     QProcess* process = Start({}, false);
     ASSERT_TRUE(process->waitForFinished(10000));
@@ -102,10 +132,34 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoAndEnds) {
     EXPECT_TRUE(process->readAllStandardError().contains("no display"));
 }
 
-TEST_F(ProgramTest, AnUnknownSimulatedProductIsAUsageError) {
-    QProcess* process = Start({QStringLiteral("--simulate"), QStringLiteral("toaster")});
-    ASSERT_TRUE(process->waitForFinished(10000));
-    EXPECT_EQ(process->exitCode(), 2);
+TEST_F(ProgramTest, BadArgumentsAreAUsageErrorAlsoWhileAnInstanceRuns) {
+    const QStringList badStarts[] = {
+        {QStringLiteral("--simulate"), QStringLiteral("toaster")},
+        {QStringLiteral("--simulate"), QStringLiteral("keyboard-wired,sparkle=1")},
+        {QStringLiteral("--frobnicate")},
+        {QStringLiteral("--simulate"), QStringLiteral("keyboard-wired"),
+         QStringLiteral("--simulate"), QStringLiteral("keyboard-both")},
+    };
+    auto expectUsageError = [&](const char* when) {
+        for (const QStringList& arguments : badStarts) {
+            QProcess* process = Start(arguments);
+            ASSERT_TRUE(process->waitForFinished(10000));
+            EXPECT_EQ(process->exitCode(), 2) << when << ": " << arguments.join(' ').toStdString();
+            EXPECT_TRUE(process->readAllStandardError().contains("usage:")) << when;
+        }
+    };
+    expectUsageError("alone");
+
+    QProcess* first = Start({QStringLiteral("--debug")});
+    QByteArray firstLog;
+    ASSERT_TRUE(WaitForError(*first, firstLog, "windowinit"));
+    const QString socket = SingleInstance(QStringLiteral("DRAVUN MOSKERAL Device")).SocketPath();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(socket); }, 5000));
+    expectUsageError("beside a running instance");
+    // None of them reached the running instance.
+    first->waitForReadyRead(200);
+    firstLog += first->readAllStandardError();
+    EXPECT_FALSE(firstLog.contains("ProductMessage 0 1"));
 }
 
 TEST_F(ProgramTest, ASimulatedKeyboardIsFoundAndItsItemSelected) {

@@ -25,6 +25,11 @@ inline QApplication& App() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // The user's session bus, and the panel on it, stay out of the tests; a test that needs a
+    // bus starts its own first.
+    if (!qEnvironmentVariableIsSet("MOSKERAL_TEST_OWN_BUS")) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/moskeral-tests-have-no-bus");
+    }
     static QApplication* app = new QApplication(argc, argv);
     return *app;
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "HidrawFixtureTree.h"
 #include "TestDescriptors.h"
@@ -129,6 +130,45 @@ TEST_F(KeyboardTree, CloseFromAnotherThreadEndsAReadWithoutTimeout) {
     reader.join();
     EXPECT_EQ(result, 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
+// Writes reach the node whole; a node that takes nothing more makes a write end at its timeout
+// with nothing written, and Close from another thread ends one that waits without limit.
+TEST_F(KeyboardTree, AWriteReachesTheNodeAndOneThatCannotGoOnIsBoundedAndAbortable) {
+    CHidDevice device(backend);
+    ASSERT_TRUE(device.Open(Path("vid_320f&pid_5055&mi_01&col04"), true, true, true, false));
+    const int drain = ::open(controlNode.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(drain, 0);
+
+    std::vector<uint8_t> report(64, 0);
+    report[0] = SimKeyboard::kCommandReportId;
+    report[1] = 0xA5;
+    size_t written = 0;
+    ASSERT_EQ(device.Write(report.data(), report.size(), written, 1000), 1);
+    EXPECT_EQ(written, 64u);
+    std::vector<uint8_t> arrived(64, 0);
+    ASSERT_EQ(::read(drain, arrived.data(), arrived.size()), 64);
+    EXPECT_EQ(arrived, report);
+
+    // Fill the node until it takes no more.
+    int accepted = 0;
+    while (accepted < 100000 && device.Write(report.data(), report.size(), written, 0) == 1) {
+        ++accepted;
+    }
+    ASSERT_LT(accepted, 100000);
+    EXPECT_EQ(device.Write(report.data(), report.size(), written, 30), 0);
+    EXPECT_EQ(written, 0u);
+
+    std::atomic<int> result{-1};
+    std::thread writer([&] {
+        size_t none = 0;
+        result = device.Write(report.data(), report.size(), none, -1);
+    });
+    std::this_thread::sleep_for(30ms);
+    device.Close();
+    writer.join();
+    EXPECT_EQ(result, 0);
+    ::close(drain);
 }
 
 TEST(HidrawBackend, EmptyTreeListsNothingAndManyNodesAllInNumberOrder) {

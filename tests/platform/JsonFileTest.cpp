@@ -90,6 +90,22 @@ TEST(JsonFileTest, FailedWriteKeepsOldFileAndCleansUp) {
     EXPECT_FALSE(JsonFile::WriteJson(folder / "missing" / "a.json", Json::Value(1)));
 }
 
+TEST(JsonFileTest, WriteNewReplacesNothingNotEvenALink) {
+    TempFolder folder;
+    WriteBytes(folder / "old.json", "old");
+    WriteBytes(folder / "victim", "precious");
+    std::filesystem::create_symlink(folder / "victim", folder / "link.json");
+    const auto before = FolderSnapshot(folder.path());
+    EXPECT_FALSE(JsonFile::WriteNewJson(folder / "old.json", Json::Value(1)));
+    EXPECT_FALSE(JsonFile::WriteNewJson(folder / "link.json", Json::Value(1)));
+    EXPECT_EQ(FolderSnapshot(folder.path()), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.json"));
+
+    ASSERT_TRUE(JsonFile::WriteNewJson(folder / "new.json", Json::Value(1)));
+    EXPECT_EQ(ReadBytes(folder / "new.json"), "1\n");
+    EXPECT_EQ(FolderSnapshot(folder.path()).size(), before.size() + 1);
+}
+
 TEST(JsonFileTest, WriteIntoReadOnlyFolderFailsAndKeepsOldFile) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "permissions do not bind the superuser";

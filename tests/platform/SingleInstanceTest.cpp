@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -25,6 +29,48 @@ struct Message {
     LPARAM lParam;
 };
 
+// A first instance whose event loop runs on its own thread, as a running program's does, so a
+// later start on the test's thread can wait for its answer.
+class PrimaryOnThread {
+public:
+    explicit PrimaryOnThread(const QString& key) {
+        thread.start();
+        context.moveToThread(&thread);
+        QMetaObject::invokeMethod(
+            &context,
+            [this, key] {
+                instance = std::make_unique<SingleInstance>(key);
+                acquired = instance->Acquire();
+                instance->SetHandler([this](const QString& name, WPARAM w, LPARAM l) {
+                    const std::lock_guard guard(lock);
+                    received.push_back({name, w, l});
+                });
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~PrimaryOnThread() {
+        QMetaObject::invokeMethod(
+            &context, [this] { instance.reset(); }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    }
+
+    bool Acquired() const { return acquired; }
+    QString LockPath() const { return instance->LockPath(); }
+    std::vector<Message> Received() {
+        const std::lock_guard guard(lock);
+        return received;
+    }
+
+private:
+    QThread thread;
+    QObject context;
+    std::unique_ptr<SingleInstance> instance;
+    bool acquired = false;
+    std::mutex lock;
+    std::vector<Message> received;
+};
+
 // Each test gets its own runtime folder, so the lock and socket are its own.
 class SingleInstanceTest : public ::testing::Test {
 protected:
@@ -38,19 +84,16 @@ protected:
 };
 
 TEST_F(SingleInstanceTest, TheSecondStartFindsTheFirstAndHandsItTheMessage) {
-    SingleInstance first(QStringLiteral("DRAVUN MOSKERAL Device"));
-    ASSERT_TRUE(first.Acquire());
-    std::vector<Message> received;
-    first.SetHandler([&](const QString& name, WPARAM w, LPARAM l) {
-        received.push_back({name, w, l});
-    });
+    PrimaryOnThread first(QStringLiteral("DRAVUN MOSKERAL Device"));
+    ASSERT_TRUE(first.Acquired());
 
     SingleInstance second(QStringLiteral("DRAVUN MOSKERAL Device"));
     EXPECT_FALSE(second.Acquire());
     EXPECT_FALSE(second.IsPrimary());
-    EXPECT_TRUE(second.SendToPrimary(QStringLiteral("ProductMessage"), 0, 1));
+    EXPECT_TRUE(second.SendToPrimary(QStringLiteral("ProductMessage"), 0, 1, 5000));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 5000));
+    const std::vector<Message> received = first.Received();
+    ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].name, QStringLiteral("ProductMessage"));
     EXPECT_EQ(received[0].wParam, 0u);
     EXPECT_EQ(received[0].lParam, 1);
@@ -95,13 +138,30 @@ TEST_F(SingleInstanceTest, ASocketLeftByACrashedRunDoesNotBlockTheNextStart) {
     ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
     leftover.close();
 
-    SingleInstance first(QStringLiteral("key"));
-    ASSERT_TRUE(first.Acquire());
-    bool got = false;
-    first.SetHandler([&](const QString&, WPARAM, LPARAM) { got = true; });
+    PrimaryOnThread first(QStringLiteral("key"));
+    ASSERT_TRUE(first.Acquired());
     SingleInstance second(QStringLiteral("key"));
-    EXPECT_TRUE(second.SendToPrimary(QStringLiteral("ProductMessage"), 0, 1));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return got; }, 5000));
+    EXPECT_TRUE(second.SendToPrimary(QStringLiteral("ProductMessage"), 0, 1, 5000));
+    EXPECT_EQ(first.Received().size(), 1u);
+}
+
+// Its socket still accepts connections, but nobody reads them: the message is not taken.
+TEST_F(SingleInstanceTest, ARunningInstanceThatDoesNotAnswerHasNotTakenTheMessage) {
+    SingleInstance hung(QStringLiteral("key"));
+    ASSERT_TRUE(hung.Acquire());
+    SingleInstance second(QStringLiteral("key"));
+    EXPECT_FALSE(second.Acquire());
+    EXPECT_FALSE(second.SendToPrimary(QStringLiteral("ProductMessage"), 0, 1, 300));
+}
+
+// Only another instance holding the lock means "already running"; a lock that cannot be made
+// at all must not keep every start from running.
+TEST_F(SingleInstanceTest, AnUnusableRuntimeFolderStillLetsTheProgramRun) {
+    SingleInstance probe(QStringLiteral("key"));
+    ASSERT_TRUE(QDir().mkpath(probe.LockPath() + QStringLiteral("/taken")));
+
+    SingleInstance first(QStringLiteral("key"));
+    EXPECT_TRUE(first.Acquire());
 }
 
 TEST_F(SingleInstanceTest, SendingWithNoRunningInstanceFailsWithinItsTimeout) {

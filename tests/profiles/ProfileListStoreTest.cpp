@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -9,6 +11,11 @@
 #include "platform/JsonFile.h"
 
 namespace {
+
+ino_t ReadInode(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
 
 const std::filesystem::path kFixtures = std::filesystem::path(MOSKERAL_TEST_FIXTURES) / "profiles";
 const std::filesystem::path kDefaultProfile = kFixtures / "keyboard_default.Json";
@@ -186,6 +193,27 @@ TEST_F(ProfileListStoreTest, RefusedImportsChangeNothing) {
          ProfileListResult::ImportWrongType},
         {"lighttype", variant([](Json::Value& v) { v["Device"][0]["LightInfo"] = "red"; }),
          ProfileListResult::ImportWrongType},
+        {"selectitem300",
+         variant([](Json::Value& v) { v["Device"][0]["LightInfo"]["SelectItem"] = 300; }),
+         ProfileListResult::ImportOutOfRange},
+        {"negativecolour", variant([](Json::Value& v) {
+             v["Device"][0]["CustomLightMode"]["LightColorInfo"][0][0]["Red"] = -1;
+         }),
+         ProfileListResult::ImportOutOfRange},
+        {"polling7",
+         variant([](Json::Value& v) { v["Device"][0]["SystemStages"]["PollingRate"] = 7; }),
+         ProfileListResult::ImportOutOfRange},
+        {"hugeassignment", variant([](Json::Value& v) {
+             v["Device"][0]["KeyList"][2]["Assignment"] = Json::UInt64(1) << 63;
+         }),
+         ProfileListResult::ImportOutOfRange},
+        {"textspeed", variant([](Json::Value& v) { v["Device"][0]["LightInfo"]["Speed"] = "3"; }),
+         ProfileListResult::ImportWrongType},
+        {"fractionlight",
+         variant([](Json::Value& v) { v["Device"][0]["LightList"][1]["LEDBrightness"] = 2.5; }),
+         ProfileListResult::ImportWrongType},
+        {"keyentrytype", variant([](Json::Value& v) { v["Device"][0]["KeyList"][0] = 7; }),
+         ProfileListResult::ImportWrongType},
         {"huge", variant([](Json::Value& v) {
              v["Padding"] = std::string(CProfileListStore::kMaxImportBytes, ' ');
          }),
@@ -201,6 +229,55 @@ TEST_F(ProfileListStoreTest, RefusedImportsChangeNothing) {
     }
     EXPECT_EQ(store.ImportProfile(elsewhere / "absent.json"), ProfileListResult::ImportUnreadable);
     EXPECT_EQ(FolderSnapshot(dataFolder), before);
+}
+
+TEST_F(ProfileListStoreTest, ARefusedImportNamesTheSettingAndItsRange) {
+    Json::Value profile = JsonFile::ReadJson(kFixtures / "keyboard_profile.Json");
+    profile["Device"][0]["LightInfo"]["SelectItem"] = 300;
+    JsonFile::WriteJson(elsewhere / "wrapped.json", profile);
+    ASSERT_EQ(store.ImportProfile(elsewhere / "wrapped.json"), ProfileListResult::ImportOutOfRange);
+    EXPECT_EQ(store.LastProblem(), "LightInfo.SelectItem is 300, not a whole number from 0 to 255");
+
+    profile["Device"][0]["LightInfo"]["SelectItem"] = 255;
+    profile["Device"][0]["KeyList"][3]["Assignment"] = "F1";
+    JsonFile::WriteJson(elsewhere / "typed.json", profile);
+    ASSERT_EQ(store.ImportProfile(elsewhere / "typed.json"), ProfileListResult::ImportWrongType);
+    EXPECT_EQ(store.LastProblem(), "KeyList[3].Assignment is text, where a number belongs");
+
+    // Values at the ends of their ranges, nulls and unknown members are taken as they are.
+    profile["Device"][0]["KeyList"][3]["Assignment"] = 0xFFFFFF;
+    profile["Device"][0]["LightInfo"]["Red"] = Json::Value();
+    profile["Device"][0]["FutureSetting"] = "kept";
+    JsonFile::WriteJson(elsewhere / "edges.json", profile);
+    ASSERT_EQ(store.ImportProfile(elsewhere / "edges.json"), ProfileListResult::Ok);
+    EXPECT_EQ(store.LastProblem(), "");
+    EXPECT_EQ(JsonFile::ReadJson(store.GetProfilePathAt(1))["Device"], profile["Device"]);
+}
+
+TEST_F(ProfileListStoreTest, NamesAreNeitherBlankNorHoldControlCharacters) {
+    const struct {
+        std::string name;
+        ProfileListResult result;
+    } cases[] = {
+        {"", ProfileListResult::NameBlank},
+        {" \t", ProfileListResult::NameBlank},
+        {"two\nlines", ProfileListResult::NameInvalid},
+        {"bell\a", ProfileListResult::NameInvalid},
+        {std::string("nul\0in", 6), ProfileListResult::NameInvalid},
+        {"del\x7f", ProfileListResult::NameInvalid},
+    };
+    const auto before = FolderSnapshot(dataFolder);
+    for (const auto& c : cases) {
+        EXPECT_EQ(store.NewProfile(c.name), c.result) << c.name;
+        EXPECT_EQ(store.RenameProfile(c.name), c.result) << c.name;
+    }
+    EXPECT_EQ(FolderSnapshot(dataFolder), before);
+    EXPECT_EQ(store.NewProfile("Ünïcode ok"), ProfileListResult::Ok);
+
+    // A file name may hold what a profile name may not: the imported profile's name is cleaned.
+    std::filesystem::copy_file(kFixtures / "keyboard_profile.Json", elsewhere / "tab\there.json");
+    ASSERT_EQ(store.ImportProfile(elsewhere / "tab\there.json"), ProfileListResult::Ok);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Profile1", "Ünïcode ok", "tab_here"}));
 }
 
 TEST_F(ProfileListStoreTest, RenameChecksBlankAndOtherNamesAndRenamesTheFile) {
@@ -236,6 +313,81 @@ TEST_F(ProfileListStoreTest, ExportWritesTheProfileAndRefusesAnUnreadableOne) {
     WriteBytes(store.GetProfilePathAt(0), "not json");
     EXPECT_EQ(store.ExportProfile(elsewhere / "bad.json"), ProfileListResult::ProfileUnreadable);
     EXPECT_FALSE(std::filesystem::exists(elsewhere / "bad.json"));
+}
+
+TEST_F(ProfileListStoreTest, ExportReplacesOnlyAPlainFileAndOnlyWhenAsked) {
+    const std::string profile = ReadBytes(store.GetProfilePathAt(0));
+    WriteBytes(elsewhere / "mine.json", "the user's own file");
+    EXPECT_EQ(store.ExportProfile(elsewhere / "mine.json"), ProfileListResult::ExportTargetExists);
+    EXPECT_EQ(ReadBytes(elsewhere / "mine.json"), "the user's own file");
+    EXPECT_EQ(store.ExportProfile(elsewhere / "mine.json", true), ProfileListResult::Ok);
+    EXPECT_EQ(ReadBytes(elsewhere / "mine.json"), profile);
+
+    // Links (to a file or to nothing), devices and folders are neither replaced nor written
+    // through, even when replacing is asked for.
+    WriteBytes(elsewhere / "victim", "precious");
+    std::filesystem::create_symlink(elsewhere / "victim", elsewhere / "link.json");
+    std::filesystem::create_symlink(elsewhere / "absent", elsewhere / "dangling.json");
+    std::filesystem::create_directory(elsewhere / "folder.json");
+    const std::filesystem::path unsafe[] = {elsewhere / "link.json", elsewhere / "dangling.json",
+                                            elsewhere / "folder.json", "/dev/null"};
+    const auto before = FolderSnapshot(elsewhere.path());
+    for (const auto& target : unsafe) {
+        for (const bool replace : {false, true}) {
+            EXPECT_EQ(store.ExportProfile(target, replace), ProfileListResult::ExportTargetUnsafe)
+                << target << replace;
+        }
+    }
+    EXPECT_EQ(FolderSnapshot(elsewhere.path()), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(elsewhere / "link.json"));
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "absent"));
+
+    // The program's own files are not export targets.
+    const auto data = FolderSnapshot(dataFolder);
+    EXPECT_EQ(store.ExportProfile(dataFolder / "ProfileList.ini", true),
+              ProfileListResult::ExportTargetUnsafe);
+    EXPECT_EQ(FolderSnapshot(dataFolder), data);
+
+    // Nothing is left beside the target when the write cannot be made.
+    EXPECT_EQ(store.ExportProfile(elsewhere / "missing" / "out.json"),
+              ProfileListResult::WriteFailed);
+    EXPECT_EQ(FolderSnapshot(elsewhere.path()), before);
+}
+
+TEST_F(ProfileListStoreTest, ReadingTheListWritesNothing) {
+    ASSERT_EQ(store.NewProfile("Second"), ProfileListResult::Ok);
+    ASSERT_EQ(store.SelectProfile(1), ProfileListResult::Ok);
+    const auto listInode = [&] { return ReadInode(dataFolder / "ProfileList.ini"); };
+    const auto inode = listInode();
+    const auto before = FolderSnapshot(dataFolder);
+
+    CProfileListStore reader;
+    reader.SetPaths(dataFolder, kDefaultProfile);
+    ASSERT_EQ(reader.OpenProfileList(), ProfileListResult::Ok);
+    EXPECT_EQ(reader.GetSelectedIndex(), 1);
+    EXPECT_EQ(reader.GetCurrentProfileId(), store.Entries()[1].identifier);
+    EXPECT_EQ(reader.GetProfileCount(), 2);
+    EXPECT_EQ(reader.FindProfile("second"), 1);
+    EXPECT_EQ(reader.ExportProfileAt(1, elsewhere / "out.json"), ProfileListResult::Ok);
+    // Selecting what is selected, or starting the list again, rewrites nothing either.
+    EXPECT_EQ(reader.SelectProfile(1), ProfileListResult::Ok);
+    EXPECT_EQ(reader.InitProfileList(), ProfileListResult::Ok);
+    EXPECT_EQ(listInode(), inode);
+    EXPECT_EQ(FolderSnapshot(dataFolder), before);
+
+    // A list with an unusable entry is read without it, and left for a writer to repair.
+    Json::Value list = List();
+    list["profilelist"].append("text");
+    JsonFile::WriteJson(dataFolder / "ProfileList.ini", list);
+    const auto damaged = FolderSnapshot(dataFolder);
+    EXPECT_EQ(reader.GetProfileCount(), 2);
+    EXPECT_EQ(FolderSnapshot(dataFolder), damaged);
+
+    TempFolder empty;
+    CProfileListStore none;
+    none.SetPaths(empty / "keyboard", kDefaultProfile);
+    EXPECT_EQ(none.OpenProfileList(), ProfileListResult::NotFound);
+    EXPECT_TRUE(FolderSnapshot(empty.path()).empty());
 }
 
 TEST_F(ProfileListStoreTest, UnusableListEntriesAreDroppedOnlyAfterABackup) {

@@ -234,6 +234,43 @@ TEST(SimKeyboardStateTest, MemoryPersistsBetweenRunsThroughTheStateFile) {
     std::filesystem::remove(path);
 }
 
+// A program that is killed never gets to let its keyboard go: what it finished writing must be
+// in the state file already.
+TEST(SimKeyboardStateTest, FinishedWritesAreInTheStateFileWhileTheKeyboardIsStillThere) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("sim-live-" + std::to_string(::getpid()) + ".bin"))
+                                 .string();
+    std::filesystem::remove(path);
+    auto saved = [&path] {
+        SimKeyboardMemory memory = SimKeyboardMemory::Factory();
+        memory.RestoreFrom(path);
+        return memory;
+    };
+    SimKeyboardProduct keyboard(path);
+    ASSERT_TRUE(keyboard.Plug(SimPath::Cable));
+    CCommandChannel channel(VirtualHidBus::Instance());
+    ASSERT_TRUE(channel.OpenPath(kCablePath, kLinkWired));
+    const std::vector<uint8_t> mode = {0x07};
+    ASSERT_EQ(channel.WriteConfig(mode, 1), 1);
+    EXPECT_EQ(saved().config[1], 0x07) << "a write outside a sequence is saved at once";
+
+    const std::vector<uint8_t> macro = {0xAA, 0x55};
+    ASSERT_EQ(channel.BeginTransfer(), 1);
+    ASSERT_EQ(channel.WriteMacroData(macro), 1);
+    EXPECT_NE(saved().macros[0], 0xAA) << "half a sequence is not saved";
+    ASSERT_EQ(channel.EndTransfer(), 1);
+    EXPECT_EQ(saved().macros[0], 0xAA);
+    EXPECT_EQ(saved().config[1], 0x07);
+    // Only the state file is left: no temporary file beside it.
+    int files = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+        files += entry.path().string().rfind(path, 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(files, 1);
+    std::filesystem::remove(path);
+}
+
 TEST(SimulatedProductsTest, NamesWithStateFilesPlugOneKeyboard) {
     auto& products = SimulatedProducts::Instance();
     EXPECT_FALSE(products.Plug("trackball"));
@@ -255,8 +292,13 @@ TEST(SimulatedProductsTest, OptionsSetUpTheKeyboardAndBadOnesAreRefused) {
     for (const char* bad :
          {"keyboard-wired,bogus", "keyboard-wired,latency=x", "keyboard-wired,no-answer=-1",
           "keyboard-wired,event=0402", "keyboard-wired,event=zz@5", "keyboard-wired,"}) {
+        EXPECT_FALSE(SimulatedProducts::IsValidRequest(bad)) << bad;
         EXPECT_FALSE(products.Plug(bad)) << bad;
     }
+    EXPECT_TRUE(SimulatedProducts::IsValidRequest("keyboard-both,latency=5:state.bin"));
+    EXPECT_TRUE(SimulatedProducts::CanPlugTogether({"keyboard-wired", "keyboard-receiver"}));
+    EXPECT_FALSE(SimulatedProducts::CanPlugTogether({"keyboard-receiver", "keyboard-both"}));
+    EXPECT_EQ(products.Keyboard(), nullptr) << "checking plugs nothing";
     products.UnplugAll();
     ASSERT_TRUE(products.Plug("keyboard-both,unlinked,event=0402@30"));
     SimKeyboardProduct* keyboard = products.Keyboard();

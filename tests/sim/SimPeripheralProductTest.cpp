@@ -28,6 +28,10 @@ std::map<std::string, std::pair<uint16_t, uint16_t>> ClaimedInterfaces() {
 
 TEST(SimulatedPeripherals, PlugAsProductsTheTableKnowsBesideTheKeyboard) {
     auto& products = SimulatedProducts::Instance();
+    EXPECT_TRUE(SimulatedProducts::IsValidRequest("mouse-receiver,unlinked"));
+    EXPECT_FALSE(SimulatedProducts::IsValidRequest("mousepad,unlinked,unlinked"));
+    EXPECT_TRUE(SimulatedProducts::CanPlugTogether({"keyboard-both", "mouse-both", "mousepad"}));
+    EXPECT_FALSE(SimulatedProducts::CanPlugTogether({"mouse-wired", "mouse-both"}));
     EXPECT_FALSE(products.Plug("mouse-wired,latency=3"));
     EXPECT_FALSE(products.Plug("mouse-wired:state.bin"));
     ASSERT_TRUE(products.Plug("keyboard-wired"));

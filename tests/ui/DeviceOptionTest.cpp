@@ -1,7 +1,11 @@
 // The selector item: its icon sets and the timers through which it drives its device.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -12,14 +16,20 @@
 
 namespace {
 
+// The link and battery queries run on the item's worker, so what they touch is atomic. A held
+// device does not answer its link query until released (or 2 s have passed), as a receiver
+// whose keyboard is silent.
 struct FakeDevice : IClockedDevice {
-    bool open = true;
-    bool wireless = false;
-    bool power = true;
-    bool linked = true;
-    int connected = 0;
-    int frames = 0;
-    int powerQueries = 0;
+    std::atomic<bool> open{true};
+    std::atomic<bool> wireless{false};
+    std::atomic<bool> power{true};
+    std::atomic<bool> linked{true};
+    std::atomic<int> connected{0};
+    std::atomic<int> frames{0};
+    std::atomic<int> powerQueries{0};
+    std::atomic<int> linkQueries{0};
+    std::atomic<int> transfers{0};
+    std::atomic<bool> answering{false};
     std::vector<unsigned> deferred;
 
     bool IsOpen() const override { return open; }
@@ -27,11 +37,35 @@ struct FakeDevice : IClockedDevice {
     bool HasPower() const override { return power; }
     bool HasWindowFocus() const override { return true; }
     int FamilyIndex() const override { return 1; }
-    bool IsLinked() override { return linked; }
+    bool IsLinked() override {
+        ++linkQueries;
+        std::unique_lock guard(lock);
+        answering = true;
+        released.wait_for(guard, std::chrono::seconds(2), [this] { return !held; });
+        answering = false;
+        return linked;
+    }
+    void BeginTransfer() override { ++transfers; }
     void OnConnected() override { ++connected; }
     void RefreshLiveView() override { ++frames; }
     void QueryPower() override { ++powerQueries; }
     void RunDeferred(unsigned timerId) override { deferred.push_back(timerId); }
+
+    void Hold() {
+        const std::lock_guard guard(lock);
+        held = true;
+    }
+    void Release() {
+        {
+            const std::lock_guard guard(lock);
+            held = false;
+        }
+        released.notify_all();
+    }
+
+    std::mutex lock;
+    std::condition_variable released;
+    bool held = false;
 };
 
 struct FakeHost : IDeviceHost {
@@ -44,12 +78,15 @@ struct FakeHost : IDeviceHost {
     void HideSelectorItem(COstrevanUSBDevice*) override {}
     int CountShownItems() const override { return 0; }
     void StartDeviceClock(COstrevanUSBDevice*) override {}
-    void StartLinkWatch(COstrevanUSBDevice*, int) override {}
+    void StopDeviceClock(COstrevanUSBDevice*) override {}
+    void ConnectThroughReceiver(COstrevanUSBDevice*) override {}
     void SendReachable(int familyIndex, int flag) override {
         reachable.emplace_back(familyIndex, flag);
     }
-    void CloseSettingsWindow() override {}
+    void CloseSettingsWindow() override { ++settingsClosed; }
+    void TellOpenFailure(const std::string&, const std::string&) override {}
     void RefreshDeviceDisplay() override {}
+    int settingsClosed = 0;
 };
 
 class DeviceOptionTest : public ::testing::Test {
@@ -75,6 +112,11 @@ protected:
         event.pSender = item;
         event.wParam = id;
         item->DoEvent(event);
+    }
+    bool Armed(unsigned id) { return window->GetPaintManager().HasTimer(item, id); }
+    template <typename Condition>
+    static bool WaitFor(Condition condition) {
+        return QTest::qWaitFor(condition, 5000);
     }
     dui::COptionUI* Icon() {
         return dynamic_cast<dui::COptionUI*>(item->FindControl(QStringLiteral("device_select")));
@@ -154,35 +196,100 @@ TEST_F(DeviceOptionTest, AReceiverWithoutItsDeviceReportsItUnreachableAndDoesNot
     device->wireless = true;
     device->linked = false;
     Fire(CDeviceOptionUI::kTimerConnect);
-    EXPECT_EQ(device->connected, 0);
-    ASSERT_EQ(host.reachable.size(), 1u);
+    ASSERT_TRUE(WaitFor([&] { return !host.reachable.empty(); }));
     EXPECT_EQ(host.reachable[0], std::make_pair(1, 0));
+    EXPECT_EQ(device->connected, 0);
+    EXPECT_TRUE(Armed(CDeviceOptionUI::kTimerConnect));
 }
 
 TEST_F(DeviceOptionTest, ALinkedReceiverReportsItReachableThenConnects) {
     device->wireless = true;
     Fire(CDeviceOptionUI::kTimerConnect);
-    EXPECT_EQ(device->connected, 1);
+    ASSERT_TRUE(WaitFor([&] { return device->connected == 1; }));
     ASSERT_EQ(host.reachable.size(), 1u);
     EXPECT_EQ(host.reachable[0], std::make_pair(1, 1));
+    EXPECT_TRUE(Armed(CDeviceOptionUI::kTimerLinkWatch));
 }
 
 TEST_F(DeviceOptionTest, TheLinkWatchReportsChangesOnly) {
     device->wireless = true;
     item->SetVisible(false);
     Fire(CDeviceOptionUI::kTimerLinkWatch);
-    ASSERT_EQ(host.reachable.size(), 1u);
+    ASSERT_TRUE(WaitFor([&] { return host.reachable.size() == 1; }));
     EXPECT_EQ(host.reachable.back(), std::make_pair(1, 1));
     EXPECT_EQ(device->powerQueries, 1);
 
     item->SetVisible(true);
     Fire(CDeviceOptionUI::kTimerLinkWatch);
+    ASSERT_TRUE(WaitFor([&] { return Armed(CDeviceOptionUI::kTimerLinkWatch); }));
     EXPECT_EQ(host.reachable.size(), 1u);
 
     device->linked = false;
     Fire(CDeviceOptionUI::kTimerLinkWatch);
-    ASSERT_EQ(host.reachable.size(), 2u);
+    ASSERT_TRUE(WaitFor([&] { return host.reachable.size() == 2; }));
     EXPECT_EQ(host.reachable.back(), std::make_pair(1, 0));
+}
+
+// The timers' link queries wait for the device on the worker: the timer handler returns while
+// the device is still silent, and the answer is acted on when it comes.
+TEST_F(DeviceOptionTest, ASilentReceiverNeverHoldsUpTheUiThread) {
+    device->wireless = true;
+    device->Hold();
+    for (unsigned timer : {CDeviceOptionUI::kTimerConnect, CDeviceOptionUI::kTimerLinkWatch}) {
+        Fire(timer);
+        EXPECT_TRUE(WaitFor([&] { return device->answering.load(); })) << timer;
+        EXPECT_FALSE(Armed(CDeviceOptionUI::kTimerLinkWatch)) << timer;
+        device->Release();
+        ASSERT_TRUE(WaitFor([&] { return Armed(CDeviceOptionUI::kTimerLinkWatch); })) << timer;
+        device->Hold();
+    }
+    EXPECT_EQ(device->connected, 1);
+    device->Release();
+}
+
+// The channel closed (or moved) while a query was under way: its answer belongs to a connection
+// that is gone and changes nothing.
+TEST_F(DeviceOptionTest, AnswersArrivingAfterTheClockStoppedAreDropped) {
+    device->wireless = true;
+    device->Hold();
+    Fire(CDeviceOptionUI::kTimerConnect);
+    ASSERT_TRUE(WaitFor([&] { return device->answering.load(); }));
+    item->StopDeviceClock();
+    device->Release();
+    ASSERT_TRUE(WaitFor([&] { return !device->answering.load(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(device->connected, 0);
+    EXPECT_TRUE(host.reachable.empty());
+    EXPECT_FALSE(Armed(CDeviceOptionUI::kTimerLiveView));
+    EXPECT_FALSE(Armed(CDeviceOptionUI::kTimerLinkWatch));
+}
+
+TEST_F(DeviceOptionTest, TheBatteryTimerRunsWhileOpenAndStopsWhenTheChannelCloses) {
+    Fire(CDeviceOptionUI::kTimerBattery);
+    ASSERT_TRUE(WaitFor([&] { return Armed(CDeviceOptionUI::kTimerBattery); }));
+    EXPECT_EQ(device->powerQueries, 1);
+
+    device->open = false;
+    Fire(CDeviceOptionUI::kTimerBattery);
+    ASSERT_TRUE(WaitFor([&] { return device->powerQueries == 2; }));
+    QTest::qWait(50);
+    EXPECT_FALSE(Armed(CDeviceOptionUI::kTimerBattery));
+}
+
+// After a switch to the receiver the product is asked until it answers linked, then the
+// transfer starts and the page reconnects, all without the UI thread waiting.
+TEST_F(DeviceOptionTest, ConnectingThroughTheReceiverAsksUntilLinked) {
+    device->wireless = true;
+    device->linked = false;
+    item->ConnectThroughReceiver();
+    ASSERT_TRUE(WaitFor([&] { return device->linkQueries >= 3; }));
+    EXPECT_EQ(device->connected, 0);
+    device->linked = true;
+    ASSERT_TRUE(WaitFor([&] { return device->connected == 1; }));
+    EXPECT_EQ(device->powerQueries, 1);
+    EXPECT_EQ(device->transfers, 1);
+    EXPECT_EQ(host.settingsClosed, 1);
+    EXPECT_TRUE(Armed(CDeviceOptionUI::kTimerLinkWatch));
 }
 
 TEST_F(DeviceOptionTest, DeferredTimersReachTheDevice) {

@@ -40,7 +40,8 @@ public:
         bool shown = false;
         bool selected = false;
         int clockStarts = 0;
-        int linkWatches = 0;
+        int clockStops = 0;
+        int receiverConnects = 0;
     };
 
     COstrevanUSBDevice* CreateFamilyDevice(const UsbDeviceEntry& entry, int optionRow) override {
@@ -88,13 +89,17 @@ public:
         return shown;
     }
     void StartDeviceClock(COstrevanUSBDevice* device) override { ++items[device].clockStarts; }
-    void StartLinkWatch(COstrevanUSBDevice* device, int /*delayMs*/) override {
-        ++items[device].linkWatches;
+    void StopDeviceClock(COstrevanUSBDevice* device) override { ++items[device].clockStops; }
+    void ConnectThroughReceiver(COstrevanUSBDevice* device) override {
+        ++items[device].receiverConnects;
     }
     void SendReachable(int familyIndex, int reachable) override {
         reachableSent.emplace_back(familyIndex, reachable);
     }
     void CloseSettingsWindow() override {}
+    void TellOpenFailure(const std::string& path, const std::string& /*problem*/) override {
+        toldOpenFailures.push_back(path);
+    }
     void RefreshDeviceDisplay() override { ++refreshes; }
 
     RecordingDevice* Keyboard() const { return devices.empty() ? nullptr : devices.front().get(); }
@@ -102,6 +107,7 @@ public:
 
     std::vector<int> createdRows;
     std::vector<std::pair<int, int>> reachableSent;
+    std::vector<std::string> toldOpenFailures;
     int refreshes = 0;
 
 private:
@@ -136,6 +142,14 @@ protected:
     }
 
     bool Connected(int index) const { return list.Entry(index).connected != 0; }
+
+    // Claims table row `row`'s entry for a path nothing can open, as a node the user may not
+    // open would be claimed.
+    int ClaimUnopenable(int row) {
+        UsbDeviceEntry work = UsbDeviceTable()[static_cast<size_t>(row)];
+        work.devicePath = "sim/unplugged#vid_320f&pid_5055";
+        return list.ClaimEntry(work);
+    }
 
     template <typename Condition>
     bool WaitFor(Condition condition) {
@@ -234,9 +248,50 @@ TEST_F(DiscoveryTest, CableSwitchesTheSameKeyboardOverAndBackWhenItLeaves) {
     EXPECT_TRUE(keyboard->Channel().IsOpen());
     EXPECT_EQ(keyboard->Channel().ChunkSize(), CCommandChannel::kReceiverChunkSize);
     EXPECT_FALSE(keyboard->Channel().Wired().IsOpen());
-    EXPECT_EQ(host.ItemOf(keyboard).linkWatches, 1);
+    EXPECT_EQ(host.ItemOf(keyboard).receiverConnects, 1);
+    // Each switch dropped what the old path still had to answer.
+    EXPECT_EQ(host.ItemOf(keyboard).clockStops, 2);
     EXPECT_TRUE(Connected(kReceiverCommand));
     EXPECT_EQ(host.createdRows.size(), 1u);
+}
+
+TEST_F(DiscoveryTest, AnInterfaceThatDoesNotOpenIsReleasedForTheNextScanAndToldOnce) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int index = ClaimUnopenable(kCableCommand);
+        ASSERT_EQ(index, kCableCommand);
+        connector.OnDeviceArrived(index);
+        EXPECT_FALSE(Connected(kCableCommand)) << attempt;
+        const int consumer = ClaimUnopenable(kCableConsumer);
+        ASSERT_EQ(consumer, kCableConsumer);
+        connector.OnDeviceArrived(consumer);
+        EXPECT_FALSE(Connected(kCableConsumer)) << attempt;
+    }
+    RecordingDevice* keyboard = host.Keyboard();
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_FALSE(keyboard->Channel().IsOpen());
+    EXPECT_FALSE(host.ItemOf(keyboard).shown);
+    // Nothing opened, so nothing new to show: the window is not brought up for it.
+    EXPECT_EQ(host.refreshes, 0);
+    EXPECT_EQ(host.toldOpenFailures.size(), 1u);
+}
+
+// The cable's interface does not open: the receiver, which still works, keeps carrying the
+// product, and the cable's entry is claimed again on the next scan.
+TEST_F(DiscoveryTest, AFailedSwitchToTheCableKeepsTheReceiver) {
+    ASSERT_TRUE(grab.Start());
+    PlugAndSettle("keyboard-receiver", {kReceiverCommand, kReceiverConsumer});
+    grab.Stop();
+    RecordingDevice* keyboard = host.Keyboard();
+    ASSERT_NE(keyboard, nullptr);
+
+    connector.OnDeviceArrived(ClaimUnopenable(kCableCommand));
+    EXPECT_FALSE(Connected(kCableCommand));
+    EXPECT_TRUE(keyboard->Channel().IsOpen());
+    EXPECT_TRUE(keyboard->Channel().IsWireless());
+    EXPECT_EQ(keyboard->Channel().ChunkSize(), CCommandChannel::kReceiverChunkSize);
+    EXPECT_TRUE(keyboard->Channel().Receiver().IsOpen());
+    EXPECT_EQ(host.ItemOf(keyboard).clockStops, 0);
+    EXPECT_EQ(host.toldOpenFailures.size(), 1u);
 }
 
 TEST_F(DiscoveryTest, ReceiverLeavingWhileTheCableCarriesOnlyFreesItsEntries) {
@@ -274,6 +329,7 @@ TEST_F(DiscoveryTest, UnplugAllHidesTheItemAndClosesTheChannel) {
     EXPECT_FALSE(Connected(kCableCommand));
     EXPECT_FALSE(Connected(kCableConsumer));
     EXPECT_EQ(keyboard->stopped[kLinkWired], 1);
+    EXPECT_EQ(host.ItemOf(keyboard).clockStops, 1);
 
     // Back again: the same object reopens.
     PlugAndSettle("keyboard-wired", {kCableCommand, kCableConsumer});

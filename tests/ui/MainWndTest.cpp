@@ -6,6 +6,9 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
+
+#include <QTimer>
 
 #include "UiTestSupport.h"
 #include "dui/CMenuWnd.h"
@@ -13,6 +16,7 @@
 #include "protocol/COstrevanUSBDevice.h"
 #include "sim/SimulatedProducts.h"
 #include "ui/CMainWnd.h"
+#include "ui/CMsgWnd.h"
 #include "ui/DeviceGrabSink.h"
 
 namespace {
@@ -127,18 +131,71 @@ TEST_F(MainWndTest, HidingTheItemOfTheSelectedDeviceLeavesNoSelection) {
     EXPECT_EQ(window->CountShownItems(), 0);
 }
 
-TEST_F(MainWndTest, TheCloseButtonAndTheWindowManagerNeverEndTheProgram) {
+TEST_F(MainWndTest, ADataFolderThatCannotBeWrittenIsReportedOnceAtStart) {
+    // Even root cannot make a folder below a plain file.
+    TempFolder scratch;
+    WriteBytes(scratch / "file", "");
+    const std::string unwritable = (scratch / "file" / "data").string();
+    setenv("XDG_DATA_HOME", unwritable.c_str(), 1);
+    std::vector<QString> texts;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* message = dynamic_cast<CMsgWnd*>(widget);
+            if (message != nullptr && message->isVisible() && !message->IsClosed()) {
+                auto& pm = message->GetPaintManager();
+                texts.push_back(pm.FindControl(QStringLiteral("MessageText"))->GetText());
+                pm.SendNotify(pm.FindControl(QStringLiteral("confirm_btn")),
+                              dui::DUI_MSGTYPE_CLICK);
+            }
+        }
+    });
+    answer.start(10);
     Open();
-    window->BringToFront();
-    bool exited = false;
-    window->SetOnExit([&] { exited = true; });
-    window->GetPaintManager().SendNotify(Find("closebtn"), dui::DUI_MSGTYPE_CLICK);
-    EXPECT_FALSE(window->IsShownOnScreen());
-    window->BringToFront();
-    window->close();
-    EXPECT_FALSE(window->IsClosed());
-    EXPECT_FALSE(window->IsShownOnScreen());
-    EXPECT_FALSE(exited);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.empty(); }, 5000));
+    QTest::qWait(300);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0].contains(QString::fromStdString(unwritable))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(QLatin1String("Not a directory"))) << texts[0].toStdString();
+}
+
+TEST_F(MainWndTest, AWritableDataFolderBringsNoMessage) {
+    bool shown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* message = dynamic_cast<CMsgWnd*>(widget);
+                message != nullptr && message->isVisible()) {
+                shown = true;
+                message->Close(0);
+            }
+        }
+    });
+    watch.start(10);
+    Open();
+    QTest::qWait(300);
+    EXPECT_FALSE(shown);
+}
+
+// Nothing could bring a hidden window back without a notification area: closing it ends the
+// program, from the close button as from the window manager. (With one, closing only hides:
+// TrayTest.)
+TEST_F(MainWndTest, WithoutANotificationAreaClosingTheWindowEndsTheProgram) {
+    for (const bool closeButton : {true, false}) {
+        Open();
+        ASSERT_FALSE(window->HasTrayIcon());
+        window->BringToFront();
+        bool exited = false;
+        window->SetOnExit([&] { exited = true; });
+        if (closeButton) {
+            window->GetPaintManager().SendNotify(Find("closebtn"), dui::DUI_MSGTYPE_CLICK);
+        } else {
+            window->close();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return exited; }, 5000)) << closeButton;
+        EXPECT_TRUE(window->IsClosed()) << closeButton;
+        window.reset();
+    }
 }
 
 TEST_F(MainWndTest, ThePageTabsSwitchTheSelectedDevicesFunctionPages) {
@@ -171,7 +228,7 @@ TEST_F(MainWndTest, HidingTheWindowPausesBatteryQueriesAndBringingItBackResumesT
     COstrevanUSBDevice* keyboard = KeyboardItem()->GetDevice();
     ASSERT_EQ(keyboard->HasPower(), 1);
     window->BringToFront();
-    window->GetPaintManager().SendNotify(Find("closebtn"), dui::DUI_MSGTYPE_CLICK);
+    window->GetPaintManager().SendNotify(Find("nodevice_ok_btn"), dui::DUI_MSGTYPE_CLICK);
     EXPECT_EQ(keyboard->PowerQueryPaused(), 1);
     window->SendMessage(CMainWnd::ProductMessage(), 0, 1);
     EXPECT_EQ(keyboard->PowerQueryPaused(), 0);

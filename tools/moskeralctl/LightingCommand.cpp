@@ -26,16 +26,33 @@ std::optional<int> Number(const std::string& text, int base, int low, int high) 
     return value;
 }
 
+// An effect the keyboard's effect list offers, by number or name; any other number would leave
+// the keyboard in a mode it does not define.
 std::optional<int> ModeOf(const BuiltInEffectList& modes, const std::string& text) {
+    const auto offered = [&modes](size_t mode) {
+        return mode < modes.Size() && modes.Visible()[mode];
+    };
     if (const auto number = Number(text, 10, 0, 255)) {
-        return number;
+        return offered(static_cast<size_t>(*number)) ? number : std::nullopt;
     }
     for (size_t mode = 0; mode < modes.Names().size(); ++mode) {
-        if (text == modes.Names()[mode] || text == ModeName(modes, static_cast<int>(mode))) {
+        if (offered(mode) &&
+            (text == modes.Names()[mode] || text == ModeName(modes, static_cast<int>(mode)))) {
             return static_cast<int>(mode);
         }
     }
     return std::nullopt;
+}
+
+void PrintOfferedModes(std::ostream& out, const BuiltInEffectList& modes) {
+    const char* separator = "effects: ";
+    for (size_t mode = 0; mode < modes.Size(); ++mode) {
+        if (modes.Visible()[mode]) {
+            out << separator << mode << ' ' << ModeName(modes, static_cast<int>(mode));
+            separator = ", ";
+        }
+    }
+    out << '\n';
 }
 
 void Print(CtlContext& context, CtlKeyboard& keyboard) {
@@ -99,8 +116,11 @@ bool ApplyOptions(CtlContext& context, const BuiltInEffectList& modes, LightingS
             return false;
         }
         if (!parsed) {
-            *context.err << "moskeralctl: bad value for " << option << ": " << value << '\n'
-                         << kUsage;
+            *context.err << "moskeralctl: bad value for " << option << ": " << value << '\n';
+            if (option == "--mode") {
+                PrintOfferedModes(*context.err, modes);
+            }
+            *context.err << kUsage;
             return false;
         }
     }

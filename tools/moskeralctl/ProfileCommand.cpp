@@ -87,25 +87,45 @@ std::string Hex(const KeyFunction& function) {
 class ProfileCommand {
 public:
     ProfileCommand(CtlContext& context, const Family& family) : context_(context), family_(family) {
-        store_.SetPaths(DataFolders::DeviceDataFolder(family.name),
+        store_.SetPaths(DataFolders::DeviceDataPath(family.name),
                         DataFolders::DefaultProfileFile(family.name));
     }
 
     int Run() {
-        const auto& args = context_.args;
+        auto args = context_.args;
         if (args.empty()) {
             return Usage();
         }
-        const std::string& action = args[0];
+        const std::string action = args[0];
+        const auto force = std::find(args.begin(), args.end(), "--force");
+        const bool replace = action == "export" && force != args.end();
+        if (replace) {
+            args.erase(force);
+        }
+        // Reading writes nothing, so it works on a data folder that cannot be written.
+        if (action == "list" || action == "show" || action == "export") {
+            const bool wellFormed = (action == "list" && args.size() == 1) ||
+                                    (action == "show" && args.size() <= 2) ||
+                                    (action == "export" && args.size() == 3);
+            if (!wellFormed) {
+                return Usage();
+            }
+            const ProfileListResult opened = store_.OpenProfileList();
+            if (action == "list") {
+                return List();  // empty until the first profile is made
+            }
+            if (opened != ProfileListResult::Ok) {
+                return Report(opened);
+            }
+            if (action == "show") {
+                return Show(args.size() == 2 ? Find(args[1]) : store_.GetSelectedIndex());
+            }
+            return Report(store_.ExportProfileAt(Find(args[1]), args[2], replace));
+        }
+        DataFolders::DeviceDataFolder(family_.name);
         if (const ProfileListResult init = store_.InitProfileList();
             init != ProfileListResult::Ok) {
             return Report(init);
-        }
-        if (action == "list" && args.size() == 1) {
-            return List();
-        }
-        if (action == "show" && args.size() <= 2) {
-            return Show(args.size() == 2 ? Find(args[1]) : store_.GetSelectedIndex());
         }
         if (action == "create" && args.size() == 2) {
             return Report(store_.NewProfile(args[1]));
@@ -133,9 +153,6 @@ public:
         if (action == "rename" && args.size() == 3) {
             return Report(store_.RenameProfileAt(index, args[2]));
         }
-        if (action == "export" && args.size() == 3) {
-            return Report(store_.ExportProfileAt(index, args[2]));
-        }
         return Usage();
     }
 
@@ -154,9 +171,17 @@ private:
             out["ok"] = ok;
             out["result"] = static_cast<int>(result);
             out["message"] = ProfileListResultText(result);
+            if (!ok && !store_.LastProblem().empty()) {
+                out["problem"] = store_.LastProblem();
+            }
             *context_.out << JsonFile::StyledText(out);
         } else if (!ok) {
-            *context_.err << "moskeralctl profile: " << ProfileListResultText(result) << '\n';
+            *context_.err << "moskeralctl profile: " << ProfileListResultText(result)
+                          << (store_.LastProblem().empty() ? "" : ": " + store_.LastProblem())
+                          << (result == ProfileListResult::ExportTargetExists
+                                  ? " (give --force to replace it)"
+                                  : "")
+                          << '\n';
         }
         return ok ? kExitOk : kExitDeviceError;
     }
@@ -232,7 +257,7 @@ private:
 
     static constexpr const char* kUsage =
         "list|show [NAME]|create NAME|select NAME|copy NAME|rename OLD NEW|delete NAME|"
-        "export NAME FILE|import FILE|reset [NAME]";
+        "export NAME FILE [--force]|import FILE|reset [NAME]";
 
     CtlContext& context_;
     Family family_;
@@ -252,7 +277,7 @@ int HandleProfile(CtlContext& context) {
 const CtlCommandRegistration reg(
     "profile",
     "list|show [NAME]|create NAME|select NAME|copy NAME|rename OLD NEW|delete NAME|"
-    "export NAME FILE|import FILE|reset [NAME]  (--family keyboard|mouse|MousePad|HD)",
+    "export NAME FILE [--force]|import FILE|reset [NAME]  (--family keyboard|mouse|MousePad|HD)",
     HandleProfile);
 
 }  // namespace

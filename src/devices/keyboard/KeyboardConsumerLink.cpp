@@ -14,18 +14,33 @@ constexpr auto kIdleWait = std::chrono::milliseconds(1);
 }  // namespace
 
 KeyboardConsumerLink::KeyboardConsumerLink(IHidBackend* backend, Handler onEvent)
-    : device(backend != nullptr ? std::make_unique<CHidDevice>(*backend)
-                                : std::make_unique<CHidDevice>()),
+    : owned(backend != nullptr ? std::make_unique<CHidDevice>(*backend)
+                               : std::make_unique<CHidDevice>()),
+      device(owned.get()),
       handler(std::move(onEvent)) {}
 
 KeyboardConsumerLink::~KeyboardConsumerLink() {
     Close();
 }
 
+bool KeyboardConsumerLink::IsOpen() const {
+    return open.load() && device->IsOpen();
+}
+
 bool KeyboardConsumerLink::Open(const std::string& path) {
     StopThread();
     CloseDevice();
+    device = owned.get();
     open.store(device->Open(path, true, true, true, false));
+    thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+    return open.load();
+}
+
+bool KeyboardConsumerLink::Attach(CHidDevice& held) {
+    StopThread();
+    CloseDevice();
+    device = &held;
+    open.store(held.IsOpen());
     thread = std::jthread([this](std::stop_token stop) { Run(stop); });
     return open.load();
 }

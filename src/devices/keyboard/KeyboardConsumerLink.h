@@ -1,7 +1,9 @@
 #pragma once
 // One consumer-control interface of the keyboard (on its cable or through its receiver) with
-// the synchronisation thread that reads its reports. The thread blocks in a read without a
-// timeout; stopping it aborts that read by closing the interface, then joins it.
+// the synchronisation thread that reads its reports. The interface is the link's own (Open) or
+// one its owner holds open (Attach), so that each interface is opened once. The thread blocks
+// in a read without a timeout; stopping it aborts that read by closing the interface, then
+// joins it.
 
 #include <atomic>
 #include <condition_variable>
@@ -30,10 +32,13 @@ public:
     // Stops a running thread, reopens the interface on `path` and starts the thread, which
     // idles while the interface is not open. True when it opened.
     bool Open(const std::string& path);
+    // Stops a running thread and starts it reading through `held`, which its owner opened and
+    // keeps; it must outlive the link's use of it (Close). True when `held` is open.
+    bool Attach(CHidDevice& held);
     // Stops the thread, then closes the interface. Returns promptly even while the thread is
     // blocked in a read.
     void Close();
-    bool IsOpen() const { return open.load(); }
+    bool IsOpen() const;
     bool ThreadRunning() const { return thread.joinable(); }
 
 private:
@@ -43,7 +48,9 @@ private:
     // The event value of the report just read, or 0 when it carries none.
     uint16_t EventValue(const std::vector<uint8_t>& report, size_t got);
 
-    std::unique_ptr<CHidDevice> device;
+    std::unique_ptr<CHidDevice> owned;
+    // The interface read: `owned` or the one attached.
+    CHidDevice* device;
     // Held by the thread while it looks at the interface's tables and by whoever closes the
     // interface, which clears them; never held during the read itself.
     std::mutex tablesMutex;

@@ -218,6 +218,11 @@ bool KeyboardController::OpenConsumerInterface(const std::string& path, int link
     return link != nullptr && link->Open(path);
 }
 
+bool KeyboardController::AttachConsumerInterface(CHidDevice& held, int linkType) {
+    KeyboardConsumerLink* link = LinkOf(linkType);
+    return link != nullptr && link->Attach(held);
+}
+
 void KeyboardController::CloseConsumerInterface(int linkType) {
     if (KeyboardConsumerLink* link = LinkOf(linkType)) {
         link->Close();

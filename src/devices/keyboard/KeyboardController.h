@@ -88,6 +88,8 @@ public:
     KeyboardFrameStreamer& Streamer() { return streamer; }
 
     bool OpenConsumerInterface(const std::string& path, int linkType);
+    // Reads the consumer interface the device object holds open, instead of opening another.
+    bool AttachConsumerInterface(CHidDevice& held, int linkType);
     void CloseConsumerInterface(int linkType);
     bool ConsumerInterfaceOpen(int linkType) const;
     // After the keyboard reported a change: when it switched profile, `reloadProfile` runs

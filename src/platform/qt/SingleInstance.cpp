@@ -8,11 +8,41 @@
 
 #include <unistd.h>
 
+#include <string>
+
 #include "platform/DebugLog.h"
 
 namespace {
 
 constexpr qsizetype kMaxLine = 256;
+constexpr char kTaken[] = "ok\n";
+constexpr int kLockSettleMs = 200;
+
+// A lock another instance holds names its process; anything else in its place (a folder, say)
+// is not one. An instance that has only just made the file gets a moment to write it.
+bool HeldByAnInstance(QLockFile& lock) {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (lock.getLockInfo(&pid, &host, &application)) {
+        return true;
+    }
+    QThread::msleep(kLockSettleMs);
+    return lock.getLockInfo(&pid, &host, &application);
+}
+
+std::string LockErrorText(QLockFile::LockError error) {
+    switch (error) {
+        case QLockFile::LockFailedError:
+            return "something that is not a lock is in its place";
+        case QLockFile::PermissionError:
+            return "no permission to create it";
+        case QLockFile::UnknownError:
+            return "it cannot be created";
+        default:
+            return "error " + std::to_string(static_cast<int>(error));
+    }
+}
 
 QString RuntimeFolder(QString& suffix) {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
@@ -62,12 +92,16 @@ bool SingleInstance::Acquire() {
     // Held for the whole run, so it never goes stale by age; Qt still takes over a lock whose
     // owner process has died.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
+    if (lock->tryLock(0)) {
+        m_lock = std::move(lock);
+        // We hold the lock, so a socket file still there is a leftover of a crashed run.
+        QLocalServer::removeServer(SocketPath());
+    } else if (lock->error() == QLockFile::LockFailedError && HeldByAnInstance(*lock)) {
         return false;
+    } else {
+        DebugLog::Write("single instance: cannot use the lock " + LockPath().toStdString() + " (" +
+                        LockErrorText(lock->error()) + "); running as the first instance");
     }
-    m_lock = std::move(lock);
-    // We hold the lock, so a socket file still there is a leftover of a crashed run.
-    QLocalServer::removeServer(SocketPath());
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(SocketPath())) {
@@ -91,6 +125,7 @@ void SingleInstance::OnConnection() {
                 const LPARAM lParam = parts.size() == 3 ? parts[2].toLongLong(&okL) : 0;
                 if (okW && okL && !parts[0].isEmpty() && m_handler) {
                     m_handler(QString::fromUtf8(parts[0]), wParam, lParam);
+                    socket->write(kTaken);
                 }
             }
             // A sender that never ends its line is cut off rather than buffered without end.
@@ -112,10 +147,17 @@ bool SingleInstance::SendToPrimary(const QString& name, WPARAM wParam, LPARAM lP
         socket.connectToServer(SocketPath());
         if (socket.waitForConnected(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
             socket.write(line);
-            const bool written =
-                socket.waitForBytesWritten(int(std::max<qint64>(deadline.remainingTime(), 1)));
-            socket.disconnectFromServer();
-            return written || socket.bytesToWrite() == 0;
+            // A running instance whose event loop hangs still accepts the connection: only its
+            // answer shows it took the message.
+            QByteArray answer;
+            while (!answer.contains('\n') && !deadline.hasExpired() &&
+                   socket.state() == QLocalSocket::ConnectedState) {
+                if (socket.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
+                    answer += socket.readAll();
+                }
+            }
+            socket.abort();
+            return answer == kTaken;
         }
         if (deadline.hasExpired()) {
             return false;

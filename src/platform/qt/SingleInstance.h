@@ -4,7 +4,8 @@
 //
 // Wire format on the socket: one line of UTF-8 per message, "<name> <wParam> <lParam>\n",
 // with decimal numbers (for example "ProductMessage 0 1\n"). Lines longer than 256 bytes and
-// lines that do not parse are dropped.
+// lines that do not parse are dropped. The first answers "ok\n" once it has handled a line, so
+// a sender knows the message was taken and not merely left in a socket buffer.
 //
 // Both files live in $XDG_RUNTIME_DIR when it is set, else in the temporary folder with the
 // user id in their names.
@@ -27,13 +28,15 @@ public:
     explicit SingleInstance(const QString& key);
     ~SingleInstance() override;
 
-    // True when this process is the first: it then holds the lock and listens for messages.
+    // False only when another running instance holds the lock. Any other lock failure (an
+    // unusable runtime folder, say) is logged and this process runs as the first, without the
+    // lock: refusing to start would leave the user with no program at all.
     bool Acquire();
     bool IsPrimary() const { return m_server != nullptr; }
     // Called on this object's thread for every message a later start sends.
     void SetHandler(Handler handler) { m_handler = std::move(handler); }
 
-    // From a later start: delivers one message to the first; false when none listens in time.
+    // From a later start: delivers one message to the first; false when none takes it in time.
     bool SendToPrimary(const QString& name, WPARAM wParam, LPARAM lParam,
                        int timeoutMs = 1000) const;
 

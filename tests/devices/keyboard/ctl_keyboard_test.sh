@@ -29,6 +29,13 @@ expect 2 "lighting set with a bad colour" "$ctl" --simulate keyboard-wired \
     lighting set --colour 12345
 expect 2 "lighting set with an unknown mode name" "$ctl" --simulate keyboard-wired \
     lighting set --mode sparkles-everywhere
+for mode in 31 255 20 dark; do
+    expect 2 "lighting set with mode $mode, which the effect list does not offer" "$ctl" \
+        --simulate "keyboard-wired:$state" lighting set --mode "$mode"
+    contains "effects: 0 off, 1 wave" "offered effects listed for mode $mode"
+done
+expect 0 "the mode after refused modes" "$ctl" --simulate "keyboard-wired:$state" lighting get
+contains "mode: 6" "refused modes leave the keyboard's mode"
 expect 2 "lighting without a verb" "$ctl" --simulate keyboard-wired lighting
 expect 1 "lighting through an unlinked receiver" "$ctl" --simulate keyboard-receiver,unlinked \
     lighting get

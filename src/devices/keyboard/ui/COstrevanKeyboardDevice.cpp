@@ -19,6 +19,7 @@ namespace {
 
 // Messages of the object's own queue.
 constexpr unsigned kMsgKeyboardEvent = 1;
+constexpr unsigned kMsgPowerStatus = 2;
 
 constexpr LightValue kBlack{};
 constexpr std::chrono::milliseconds kClosedChannelWait{100};
@@ -64,24 +65,32 @@ std::vector<LightRecord> ToRecords(const std::vector<LightListEntry>& entries) {
     return records;
 }
 
-// The battery report goes to the page's power control and, as message 3329, to the window.
+// The battery query runs on the selector item's worker: the status block, packed into wParam,
+// reaches the power control and the window from the device's own queue on the UI thread.
+static_assert(KeyboardLayout::kStatusSize <= sizeof(WPARAM));
+
 class PowerSink : public IKeyboardPowerSink {
 public:
-    PowerSink(dui::CControlUI* control, WindowMessageQueue* window)
-        : m_control(control), m_window(window) {}
+    explicit PowerSink(WindowMessageQueue& queue) : m_queue(queue) {}
     void OnPowerStatus(const KeyboardStatusBlock& status) override {
-        if (auto* indicator = dynamic_cast<IPowerIndicator*>(m_control)) {
-            indicator->ShowPowerReport(status.data(), status.size());
+        WPARAM packed = 0;
+        for (size_t i = 0; i < status.size(); ++i) {
+            packed |= static_cast<WPARAM>(status[i]) << (8 * i);
         }
-        if (m_window != nullptr) {
-            m_window->PostMessage(COstrevanKeyboardDevice::kMsgBatteryResult, status[4], 0);
-        }
+        m_queue.PostMessage(kMsgPowerStatus, packed, 0);
     }
 
 private:
-    dui::CControlUI* m_control;
-    WindowMessageQueue* m_window;
+    WindowMessageQueue& m_queue;
 };
+
+KeyboardStatusBlock UnpackStatus(WPARAM packed) {
+    KeyboardStatusBlock status{};
+    for (size_t i = 0; i < status.size(); ++i) {
+        status[i] = static_cast<uint8_t>(packed >> (8 * i));
+    }
+    return status;
+}
 
 }  // namespace
 
@@ -288,7 +297,7 @@ void COstrevanKeyboardDevice::OnReconnected() {
 }
 
 void COstrevanKeyboardDevice::QueryPower() {
-    PowerSink sink(powerControl, mainWindow);
+    PowerSink sink(*queue);
     controller->QueryPower(powerQueryPaused.load() != 0, sink);
 }
 
@@ -427,9 +436,9 @@ void COstrevanKeyboardDevice::SetFunctionPage(int type) {
 }
 
 void COstrevanKeyboardDevice::StartSyncThread(int linkType) {
-    const CHidDevice& consumer =
+    CHidDevice& consumer =
         linkType == kLinkReceiver ? notifyChannel.Receiver() : notifyChannel.Wired();
-    controller->OpenConsumerInterface(consumer.DevicePath(), ConsumerLinkOf(linkType));
+    controller->AttachConsumerInterface(consumer, ConsumerLinkOf(linkType));
 }
 
 void COstrevanKeyboardDevice::StopSyncThread(int linkType) {
@@ -463,8 +472,19 @@ LRESULT COstrevanKeyboardDevice::OnQueuedMessage(unsigned message, WPARAM wParam
                                                  LPARAM /*lParam*/) {
     if (message == kMsgKeyboardEvent) {
         OnKeyboardEvent(static_cast<int>(wParam));
+    } else if (message == kMsgPowerStatus) {
+        ShowPowerStatus(UnpackStatus(wParam));
     }
     return 0;
+}
+
+void COstrevanKeyboardDevice::ShowPowerStatus(const KeyboardStatusBlock& status) {
+    if (auto* indicator = dynamic_cast<IPowerIndicator*>(powerControl)) {
+        indicator->ShowPowerReport(status.data(), status.size());
+    }
+    if (mainWindow != nullptr) {
+        mainWindow->PostMessage(kMsgBatteryResult, status[4], 0);
+    }
 }
 
 void COstrevanKeyboardDevice::OnKeyboardEvent(int kind) {

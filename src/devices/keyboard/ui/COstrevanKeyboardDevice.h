@@ -9,6 +9,7 @@
 #include <string>
 
 #include "devices/keyboard/KeyboardController.h"
+#include "devices/keyboard/KeyboardPowerQuery.h"
 #include "lighting/KeyboardLighting.h"
 #include "lighting/LightThread.h"
 #include "lighting/TickSource.h"
@@ -47,6 +48,7 @@ public:
 
     void OnConnected() override;
     void OnReconnected() override;
+    // Safe on any thread: the result is shown from the device's queue on the UI thread.
     void QueryPower() override;
     int IsLinked() override;
 
@@ -91,6 +93,7 @@ private:
 
     LRESULT OnQueuedMessage(unsigned message, WPARAM wParam, LPARAM lParam);
     void OnKeyboardEvent(int kind);
+    void ShowPowerStatus(const KeyboardStatusBlock& status);
     // The base object's copy of the lighting follows the keyboard's.
     void SyncLightingCopy();
     void ShowSystemStages();

@@ -312,6 +312,9 @@ TEST_F(KeyboardDevicePageTest, ASettingsChangeOnTheKeyboardIsReadBackThroughTheR
         QTest::qWaitFor([&] { return device->LightingEngine().Lighting().mode == 21; }, 5000));
     EXPECT_EQ(window->Find<dui::CComboUI>(QStringLiteral("light_combo_modeSelect"))->GetCurSel(),
               21);
+    // The reader reads through the handle the device holds, not a second one of its own.
+    device->NotifyChannel().Wired().Close();
+    EXPECT_FALSE(device->Controller().ConsumerInterfaceOpen(KeyboardController::kCableLink));
     device->StopSyncThread(kLinkWired);
     EXPECT_FALSE(device->Controller().ConsumerInterfaceOpen(KeyboardController::kCableLink));
 }
