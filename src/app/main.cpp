@@ -20,6 +20,7 @@
 #include "dui/CDialogBuilder.h"
 #include "dui/CPaintManagerUI.h"
 #include "dui/CResourceManager.h"
+#include "hid/UsbDeviceRows.h"
 #include "platform/DataFolders.h"
 #include "platform/DebugLog.h"
 #include "platform/ProgramVersion.h"
@@ -168,6 +169,9 @@ int main(int argc, char** argv) {
     SetUpResources();
     for (const char* name : mainwnd::kInterProcessMessages) {
         RegisterWindowMessage(name);
+    }
+    for (const std::string& refused : InstallDeviceRowsFiles(DataDeviceRowsFiles())) {
+        std::cerr << "dravun-moskeral: device row refused: " << refused << '\n';
     }
     for (const std::string& product : options.simulate) {
         if (!SimulatedProducts::Instance().Plug(product)) {

@@ -3,7 +3,6 @@
 // interface is present. The grab thread claims and frees entries while the UI thread reads
 // them, so every access goes through the list's lock and readers get copies.
 
-#include <array>
 #include <mutex>
 #include <vector>
 
@@ -11,12 +10,12 @@
 
 class DeviceList {
 public:
-    static constexpr int kSize = static_cast<int>(kUsbDeviceTableSize);
-
     // A copy of the USB device table, every entry free.
     DeviceList();
 
-    static bool IsValidIndex(int index) { return index >= 0 && index < kSize; }
+    // The number of entries: the rows of the table in use, fixed once start-up added its rows.
+    static int Size() { return static_cast<int>(UsbDeviceTable().size()); }
+    static bool IsValidIndex(int index) { return index >= 0 && index < Size(); }
     // Same vendor, product, interface, collection, kind, role, usage page and usage.
     static bool SameEntry(const UsbDeviceEntry& first, const UsbDeviceEntry& second);
     // Rows without vendor and product stand for families this build does not match.
@@ -51,5 +50,5 @@ private:
     }
 
     mutable std::mutex lock;
-    std::array<UsbDeviceEntry, kUsbDeviceTableSize> entries;
+    std::vector<UsbDeviceEntry> entries;
 };

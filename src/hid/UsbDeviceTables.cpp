@@ -24,9 +24,15 @@ UsbDeviceEntry Row(uint16_t vid, uint16_t pid, uint16_t interfaceNumber, uint16_
 
 constexpr const char* kOptionXml = "XML/CustomControlXML/DeviceOption.xml";
 
+std::vector<UsbDeviceEntry>& MergedRows() {
+    static std::vector<UsbDeviceEntry> rows(BuiltInUsbDeviceTable().begin(),
+                                            BuiltInUsbDeviceTable().end());
+    return rows;
+}
+
 }  // namespace
 
-const std::array<UsbDeviceEntry, kUsbDeviceTableSize>& UsbDeviceTable() {
+const std::array<UsbDeviceEntry, kUsbDeviceTableSize>& BuiltInUsbDeviceTable() {
     // clang-format off
     static const std::array<UsbDeviceEntry, kUsbDeviceTableSize> table = {
         //  vid     pid     if col kind                   role           page    usage partner index
@@ -44,6 +50,31 @@ const std::array<UsbDeviceEntry, kUsbDeviceTableSize>& UsbDeviceTable() {
     };
     // clang-format on
     return table;
+}
+
+const std::vector<UsbDeviceEntry>& UsbDeviceTable() {
+    return MergedRows();
+}
+
+void AppendUsbDeviceRows(const std::vector<UsbDeviceEntry>& rows) {
+    std::vector<UsbDeviceEntry>& merged = MergedRows();
+    const auto base = static_cast<uint16_t>(merged.size());
+    for (UsbDeviceEntry row : rows) {
+        if (row.hasPartner != 0) {
+            row.partnerIndex = static_cast<uint16_t>(row.partnerIndex + base);
+        }
+        row.connected = 0;
+        row.devicePath.clear();
+        merged.push_back(std::move(row));
+    }
+}
+
+void RestoreBuiltInUsbDeviceRows() {
+    MergedRows().assign(BuiltInUsbDeviceTable().begin(), BuiltInUsbDeviceTable().end());
+}
+
+bool IsDataRow(size_t index) {
+    return index >= kUsbDeviceTableSize && index < MergedRows().size();
 }
 
 const std::array<DeviceOptionEntry, kFamilyCount>& DeviceOptionTable() {
@@ -100,6 +131,15 @@ int FindOptionRow(uint16_t vid, uint16_t pid, uint16_t deviceKind, uint16_t inte
         const DeviceOptionEntry& row = table[index];
         if (row.vid == vid && row.pid == pid && row.deviceKind == deviceKind &&
             row.interfaceRole == interfaceRole) {
+            return static_cast<int>(index);
+        }
+    }
+    const int usbRow = FindTableRow(deviceKind, interfaceRole, vid, pid);
+    if (usbRow < 0 || !IsDataRow(static_cast<size_t>(usbRow))) {
+        return -1;
+    }
+    for (size_t index = 0; index < table.size(); ++index) {
+        if (table[index].deviceKind == deviceKind && table[index].interfaceRole == interfaceRole) {
             return static_cast<int>(index);
         }
     }

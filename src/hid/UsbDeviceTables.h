@@ -37,8 +37,20 @@ struct UsbDeviceEntry {
     std::string devicePath;
 };
 
+// The compiled-in rows: the table every build starts from.
 constexpr size_t kUsbDeviceTableSize = 11;
-const std::array<UsbDeviceEntry, kUsbDeviceTableSize>& UsbDeviceTable();
+const std::array<UsbDeviceEntry, kUsbDeviceTableSize>& BuiltInUsbDeviceTable();
+
+// The rows in use: the built-in rows followed by the rows added from data files. List index and
+// table index stay the same number throughout the run.
+const std::vector<UsbDeviceEntry>& UsbDeviceTable();
+// Appends rows whose partner indexes count inside `rows`; they are made to count in the whole
+// table. Only at start-up, before discovery or any device list reads the table.
+void AppendUsbDeviceRows(const std::vector<UsbDeviceEntry>& rows);
+// Back to the built-in rows alone (tests).
+void RestoreBuiltInUsbDeviceRows();
+// True when the row came from a data file rather than the built-in table.
+bool IsDataRow(size_t index);
 
 struct DeviceOptionEntry {
     const char* optionXml;
@@ -88,7 +100,9 @@ const std::array<ComponentEntry, kFamilyCount>& ComponentTable();
 
 // The first USB device table row with these four values, or -1.
 int FindTableRow(uint16_t deviceKind, uint16_t interfaceRole, uint16_t vid, uint16_t pid);
-// The first device option table row with these four values, or -1 (no device object then).
+// The first device option table row with these four values, or -1 (no device object then). A
+// product added by a data row has its own vendor and product, so it takes its family's row by
+// device kind and role.
 int FindOptionRow(uint16_t vid, uint16_t pid, uint16_t deviceKind, uint16_t interfaceRole);
 // The first USB device table row an interface with these values claims, or -1.
 int FindClaimingRow(uint16_t vid, uint16_t pid, uint16_t interfaceNumber, uint16_t collection,

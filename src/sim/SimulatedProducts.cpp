@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "hid/UsbDeviceRows.h"
 #include "hid/VirtualHidBus.h"
 
 namespace {
@@ -119,6 +120,53 @@ std::optional<ParsedRequest> ParseRequest(const std::string& request) {
     return parsed;
 }
 
+// The simulated products a request can name; a request plugs paths of one of them.
+enum class Product { Keyboard, Mouse, MousePad };
+
+std::vector<SimPath> PeripheralPathsOf(std::string_view name) {
+    if (name == "mouse-wired" || name == "mousepad") {
+        return {SimPath::Cable};
+    }
+    if (name == "mouse-receiver") {
+        return {SimPath::Receiver};
+    }
+    if (name == "mouse-both") {
+        return {SimPath::Cable, SimPath::Receiver};
+    }
+    return {};
+}
+
+struct ParsedPeripheral {
+    Product product = Product::Mouse;
+    std::vector<SimPath> paths;
+    bool unlinked = false;
+};
+
+// NAME[,unlinked] for the mouse and the pad, which keep no state file.
+std::optional<ParsedPeripheral> ParsePeripheral(const std::string& request) {
+    const size_t comma = request.find(',');
+    const std::string name = request.substr(0, comma);
+    const std::string options = comma == std::string::npos ? "" : request.substr(comma + 1);
+    ParsedPeripheral parsed;
+    parsed.paths = PeripheralPathsOf(name);
+    if (parsed.paths.empty() || (!options.empty() && options != "unlinked")) {
+        return std::nullopt;
+    }
+    parsed.product = name == "mousepad" ? Product::MousePad : Product::Mouse;
+    parsed.unlinked = !options.empty();
+    return parsed;
+}
+
+// The simulated mouse and pad are known to the table through the same rows a data file adds.
+void MakeSimulatedPeripheralsKnown() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const DeviceRowsLoad load = ParseDeviceRows(SimPeripheral::DeviceRowsText(),
+                                                    "simulated products", UsbDeviceTable());
+        AppendUsbDeviceRows(load.rows);
+    });
+}
+
 }  // namespace
 
 SimulatedProducts& SimulatedProducts::Instance() {
@@ -137,31 +185,76 @@ SimulatedProducts::~SimulatedProducts() {
 }
 
 std::vector<std::string> SimulatedProducts::Names() {
-    return {"keyboard-wired", "keyboard-receiver", "keyboard-both"};
+    return {"keyboard-wired", "keyboard-receiver", "keyboard-both", "mouse-wired",
+            "mouse-receiver", "mouse-both",        "mousepad"};
+}
+
+bool SimulatedProducts::PlugPeripheral(const std::string& request) {
+    const std::optional<ParsedPeripheral> parsed = ParsePeripheral(request);
+    if (!parsed) {
+        return false;
+    }
+    const std::vector<SimPath>& paths = parsed->paths;
+    MakeSimulatedPeripheralsKnown();
+    std::lock_guard lock(mutex);
+    const bool pad = parsed->product == Product::MousePad;
+    std::unique_ptr<SimPeripheralProduct>& product = pad ? mousePad : mouse;
+    if (!product) {
+        product = std::make_unique<SimPeripheralProduct>(
+            pad ? SimPeripheral::MousePadIdentity() : SimPeripheral::MouseIdentity(),
+            pad ? SimPeripheralMemory::MousePad() : SimPeripheralMemory::Mouse());
+    }
+    for (SimPath path : paths) {
+        if (product->IsPlugged(path)) {
+            return false;
+        }
+    }
+    if (parsed->unlinked) {
+        product->SetLinked(false);
+    }
+    for (SimPath path : paths) {
+        if (!product->Plug(path)) {
+            for (SimPath plugged : paths) {
+                product->Unplug(plugged);
+            }
+            return false;
+        }
+    }
+    return true;
 }
 
 bool SimulatedProducts::IsValidRequest(const std::string& request) {
-    return ParseRequest(request).has_value();
+    return ParseRequest(request).has_value() || ParsePeripheral(request).has_value();
 }
 
 bool SimulatedProducts::CanPlugTogether(const std::vector<std::string>& requests) {
-    std::vector<SimPath> taken;
+    std::vector<std::pair<Product, SimPath>> taken;
     for (const std::string& request : requests) {
-        const std::optional<ParsedRequest> parsed = ParseRequest(request);
-        if (!parsed) {
+        Product product = Product::Keyboard;
+        std::vector<SimPath> paths;
+        if (const std::optional<ParsedRequest> keyboardRequest = ParseRequest(request)) {
+            paths = keyboardRequest->paths;
+        } else if (const std::optional<ParsedPeripheral> peripheral = ParsePeripheral(request)) {
+            product = peripheral->product;
+            paths = peripheral->paths;
+        } else {
             return false;
         }
-        for (SimPath path : parsed->paths) {
-            if (std::find(taken.begin(), taken.end(), path) != taken.end()) {
+        for (SimPath path : paths) {
+            const std::pair key{product, path};
+            if (std::find(taken.begin(), taken.end(), key) != taken.end()) {
                 return false;
             }
-            taken.push_back(path);
+            taken.push_back(key);
         }
     }
     return true;
 }
 
 bool SimulatedProducts::Plug(const std::string& request) {
+    if (ParsePeripheral(request)) {
+        return PlugPeripheral(request);
+    }
     std::optional<ParsedRequest> parsed = ParseRequest(request);
     if (!parsed) {
         return false;
@@ -196,6 +289,11 @@ bool SimulatedProducts::Plug(const std::string& request) {
 
 void SimulatedProducts::Unplug(const std::string& name) {
     std::lock_guard lock(mutex);
+    if (SimPeripheralProduct* product = name == "mousepad" ? mousePad.get() : mouse.get()) {
+        for (SimPath path : PeripheralPathsOf(name)) {
+            product->Unplug(path);
+        }
+    }
     if (!keyboard) {
         return;
     }
@@ -206,10 +304,24 @@ void SimulatedProducts::Unplug(const std::string& name) {
 
 void SimulatedProducts::UnplugAll() {
     std::unique_ptr<SimKeyboardProduct> leaving;
+    std::unique_ptr<SimPeripheralProduct> leavingMouse;
+    std::unique_ptr<SimPeripheralProduct> leavingPad;
     {
         std::lock_guard lock(mutex);
         leaving.swap(keyboard);
+        leavingMouse.swap(mouse);
+        leavingPad.swap(mousePad);
     }
+}
+
+SimPeripheralProduct* SimulatedProducts::Mouse() {
+    std::lock_guard lock(mutex);
+    return mouse.get();
+}
+
+SimPeripheralProduct* SimulatedProducts::MousePad() {
+    std::lock_guard lock(mutex);
+    return mousePad.get();
 }
 
 SimKeyboardProduct* SimulatedProducts::Keyboard() {

@@ -1,7 +1,10 @@
 #pragma once
 // Plugs simulated products into VirtualHidBus by name and keeps them alive while plugged:
 // "keyboard-wired" (the keyboard on its cable), "keyboard-receiver" (its 2.4 GHz receiver) and
-// "keyboard-both" (the two at once). All three reach the same one simulated keyboard.
+// "keyboard-both" (the two at once). All three reach the same one simulated keyboard. Likewise
+// "mouse-wired", "mouse-receiver" and "mouse-both" reach one simulated mouse, and "mousepad" the
+// simulated mouse pad; plugging either first makes their vendor and product numbers known to the
+// supported-device table, as a device rows file would.
 
 #include <memory>
 #include <mutex>
@@ -9,13 +12,16 @@
 #include <vector>
 
 #include "sim/SimKeyboardProduct.h"
+#include "sim/SimPeripheralProduct.h"
 
 class SimulatedProducts {
 public:
     // How a product is named where the user chooses it (--simulate).
     static constexpr const char* kSpecHelp =
         "NAME[,OPTION]...[:STATE-FILE]\n"
-        "  NAME: keyboard-wired, keyboard-receiver or keyboard-both (one keyboard behind all)\n"
+        "  NAME: keyboard-wired, keyboard-receiver or keyboard-both (one keyboard behind all),\n"
+        "        mouse-wired, mouse-receiver or mouse-both (one mouse behind all), mousepad;\n"
+        "        the mouse and the pad take only the option unlinked and no state file\n"
         "  OPTION: unlinked (receiver without its keyboard), latency=MS, no-answer=N,\n"
         "          late=MS (the next answer comes MS late), mismatch=N (N answers each follow\n"
         "          a stray answer), event=HEX@MS (the keyboard reports event HEX, e.g. 0402,\n"
@@ -41,6 +47,9 @@ public:
 
     // The simulated keyboard once a keyboard name was plugged, else null. Valid until UnplugAll.
     SimKeyboardProduct* Keyboard();
+    // Likewise for the mouse and the mouse pad.
+    SimPeripheralProduct* Mouse();
+    SimPeripheralProduct* MousePad();
 
     ~SimulatedProducts();
 
@@ -48,5 +57,9 @@ private:
     SimulatedProducts();
 
     std::mutex mutex;
+    bool PlugPeripheral(const std::string& request);
+
     std::unique_ptr<SimKeyboardProduct> keyboard;
+    std::unique_ptr<SimPeripheralProduct> mouse;
+    std::unique_ptr<SimPeripheralProduct> mousePad;
 };

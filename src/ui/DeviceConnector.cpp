@@ -73,7 +73,7 @@ COstrevanUSBDevice* DeviceConnector::FindDevice(const UsbDeviceEntry& identity) 
 UsbDeviceEntry DeviceConnector::IdentityEntry(int index) const {
     UsbDeviceEntry entry = list.Entry(index);
     if (entry.interfaceRole == kRoleConsumer) {
-        for (int other = 0; other < DeviceList::kSize; ++other) {
+        for (int other = 0; other < DeviceList::Size(); ++other) {
             const UsbDeviceEntry candidate = list.Entry(other);
             if (SameProduct(candidate, entry) && candidate.interfaceRole == kRoleCommand) {
                 entry = candidate;

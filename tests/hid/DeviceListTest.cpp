@@ -72,7 +72,7 @@ TEST(DeviceListTest, PartnerConnectedNeedsTheConnectedPartnerPointingBack) {
     EXPECT_FALSE(list.PartnerConnected(2));
     EXPECT_FALSE(list.PartnerConnected(8));  // no partner
     EXPECT_FALSE(list.PartnerConnected(-1));
-    EXPECT_FALSE(list.PartnerConnected(DeviceList::kSize));
+    EXPECT_FALSE(list.PartnerConnected(DeviceList::Size()));
 }
 
 TEST(DeviceListTest, SameEntryComparesTheInterfaceNotItsState) {

@@ -273,7 +273,7 @@ TEST(SimKeyboardStateTest, FinishedWritesAreInTheStateFileWhileTheKeyboardIsStil
 
 TEST(SimulatedProductsTest, NamesWithStateFilesPlugOneKeyboard) {
     auto& products = SimulatedProducts::Instance();
-    EXPECT_FALSE(products.Plug("mouse-wired"));
+    EXPECT_FALSE(products.Plug("trackball"));
     EXPECT_FALSE(products.Plug("keyboard-wired:"));
     ASSERT_TRUE(products.Plug("keyboard-wired"));
     EXPECT_FALSE(products.Plug("keyboard-both"));

@@ -7,7 +7,7 @@ state=$scratch/keyboard.bin
 # Real hidraw nodes stay out of reach: the hidraw backend looks at empty trees.
 mkdir -p "$scratch/sys" "$scratch/dev"
 export MOSKERAL_SYSFS_ROOT=$scratch/sys MOSKERAL_DEV_ROOT=$scratch/dev
-# Profiles and macros go to the scratch folder, never the user's own data folder.
+# Profiles, macros and device rows go to the scratch folder, never the user's own data folder.
 export XDG_DATA_HOME=$scratch/data
 failures=0
 

@@ -1,5 +1,6 @@
 #include "CtlDeviceChannel.h"
 
+#include <cctype>
 #include <cstdio>
 #include <ostream>
 #include <utility>
@@ -23,11 +24,18 @@ constexpr FamilyKinds kFamilies[] = {
     {"headset", kKindHeadset, 0},
 };
 
+std::string LowerCase(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
 // The device kind of the table row that claims the interface as a command interface, or 0.
 uint16_t CommandKindOf(const HidInterfaceInfo& info) {
-    const int row = FindClaimingRow(info.attributes.vendorId, info.attributes.productId,
-                                    info.interfaceNumber, info.collection, info.usagePage,
-                                    info.usage);
+    const int row =
+        FindClaimingRow(info.attributes.vendorId, info.attributes.productId, info.interfaceNumber,
+                        info.collection, info.usagePage, info.usage);
     if (row < 0) {
         return 0;
     }
@@ -40,13 +48,13 @@ uint16_t CommandKindOf(const HidInterfaceInfo& info) {
 int OpenDeviceChannel(CtlContext& context, CCommandChannel& channel) {
     const FamilyKinds* family = nullptr;
     for (const auto& candidate : kFamilies) {
-        if (context.family == candidate.family) {
+        if (LowerCase(context.family) == candidate.family) {
             family = &candidate;
         }
     }
     if (family == nullptr) {
         *context.err << "moskeralctl: unknown family '" << context.family
-                     << "' (keyboard, mouse, mousepad, headset)\n";
+                     << "' (keyboard, mouse, MousePad, headset)\n";
         return kExitUsage;
     }
     std::vector<HidInterfaceInfo> interfaces;

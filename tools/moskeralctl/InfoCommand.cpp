@@ -6,6 +6,7 @@
 
 #include "CtlCommand.h"
 #include "CtlDeviceChannel.h"
+#include "CtlMouse.h"
 #include "protocol/CCommandChannel.h"
 
 namespace {
@@ -15,6 +16,9 @@ constexpr size_t kMacroUnitsByte = 6;
 constexpr int kMacroUnitBytes = 128;
 
 int Info(CtlContext& context) {
+    if (IsMouseFamily(context)) {
+        return MouseInfo(context);
+    }
     if (!context.args.empty()) {
         *context.err << "usage: moskeralctl info\n";
         return kExitUsage;

@@ -8,6 +8,7 @@
 #include "CtlCommand.h"
 #include "CtlDeviceChannel.h"
 #include "CtlKeyboard.h"
+#include "CtlMouse.h"
 
 namespace {
 
@@ -127,6 +128,9 @@ bool ApplyOptions(CtlContext& context, const BuiltInEffectList& modes, LightingS
 }
 
 int Lighting(CtlContext& context) {
+    if (IsMousePadFamily(context)) {
+        return MousePadLighting(context);
+    }
     return RunSettingsRecordCommand(
         context, kUsage,
         [&context](CtlKeyboard& keyboard) {

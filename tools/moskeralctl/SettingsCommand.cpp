@@ -10,6 +10,7 @@
 #include "CtlCommand.h"
 #include "CtlDeviceChannel.h"
 #include "CtlKeyboard.h"
+#include "CtlMouse.h"
 
 namespace {
 
@@ -100,6 +101,9 @@ KeyboardSystemStages Combined(CtlKeyboard& keyboard, CtlKeyboardProfile& profile
 }
 
 int Settings(CtlContext& context) {
+    if (IsMouseFamily(context)) {
+        return MouseSettings(context);
+    }
     CtlKeyboardProfile profile;
     bool changed = false;
     return RunSettingsRecordCommand(

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CtlCommand.h"
+#include "hid/UsbDeviceRows.h"
 #include "platform/DebugLog.h"
 #include "platform/ProgramVersion.h"
 #include "sim/SimulatedProducts.h"
@@ -98,6 +99,9 @@ int main(int argc, char** argv) {
     if (command.empty() || command == "help") {
         PrintUsage(command.empty() ? std::cerr : std::cout);
         return command.empty() ? kExitUsage : kExitOk;
+    }
+    for (const std::string& refused : InstallDeviceRowsFiles(DataDeviceRowsFiles())) {
+        std::cerr << "moskeralctl: device row refused: " << refused << '\n';
     }
     for (const auto& name : context.simulate) {
         if (!SimulatedProducts::Instance().Plug(name)) {
