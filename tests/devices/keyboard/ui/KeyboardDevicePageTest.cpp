@@ -701,6 +701,32 @@ TEST_F(KeyboardInMainWindowTest, TheSystemTabShowsWhatTheKeyboardHolds) {
     EXPECT_EQ(keyboard->Profile().GetSystemStages().PollingRate, 1);
 }
 
+// Keys carry their names in the interface language where the name fits the cap, else the
+// skin's short legend; the key panel follows too.
+TEST_F(KeyboardInMainWindowTest, ALanguageChangeRenamesTheKeysOfThePictureAndThePanel) {
+    window->ShowWindow(true);
+    QApplication::processEvents();
+    auto* backspace = dynamic_cast<CDeviceKeyButtonUI*>(keyboard->KeyControl(34));
+    auto* numLock = dynamic_cast<CDeviceKeyButtonUI*>(keyboard->KeyControl(38));
+    ASSERT_NE(backspace, nullptr);
+    ASSERT_NE(numLock, nullptr);
+    EXPECT_EQ(backspace->ShownCaption(), QStringLiteral("Backspace"));
+    EXPECT_EQ(numLock->ShownCaption(), QStringLiteral("Num"));  // "Num Lock" does not fit
+    keyboard->SetFunctionPage(2);
+    keyboard->SelectEditedKey(34);
+    dui::CControlUI* label =
+        window->GetPaintManager().FindControl(QStringLiteral("keyset_key_label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), QStringLiteral("Backspace"));
+
+    window->SendMessage(mainwnd::kMsgLanguageChanged, 1);
+    EXPECT_EQ(backspace->ShownCaption(), QStringLiteral("退格"));
+    EXPECT_TRUE(backspace->GetToolTip().startsWith(QStringLiteral("退格")));
+    EXPECT_EQ(label->GetText(), QStringLiteral("退格"));
+    window->SendMessage(mainwnd::kMsgLanguageChanged, 0);
+    EXPECT_EQ(backspace->ShownCaption(), QStringLiteral("Backspace"));
+}
+
 TEST_F(KeyboardInMainWindowTest, AModeChangedOnTheKeyboardShowsOnThePage) {
     SimulatedProducts::Instance().Keyboard()->ChangeMode(kStaticMode);
     EXPECT_TRUE(QTest::qWaitFor(
@@ -865,6 +891,39 @@ TEST_F(KeyPageTest, AKeyChosenOnThePictureGetsAMediaFunctionSavedToTheKeyboard) 
     // Default puts the key's own function back, on the keyboard too.
     Click(QStringLiteral("key_butt_keydefalut"));
     EXPECT_EQ(OnKeyboard(1), (KeyFunction{kFunctionKeyboard, 0, 0x3A}));
+}
+
+TEST_F(KeyPageTest, ReassignedKeysAreMarkedOnEveryPageUntilTheirOwnFunctionIsBack) {
+    COstrevanKeyboardDevice* device = KeyPage();
+    ASSERT_NE(device, nullptr);
+    auto* f1 = dynamic_cast<CDeviceKeyButtonUI*>(device->KeyControl(1));
+    auto* f2 = dynamic_cast<CDeviceKeyButtonUI*>(device->KeyControl(2));
+    ASSERT_NE(f1, nullptr);
+    ASSERT_NE(f2, nullptr);
+    EXPECT_FALSE(f1->EditFlag());
+    ClickKey(*device, 1);
+    Choose(QStringLiteral("keyset_function_combo"), kMediaCategoryItem);
+    Choose(QStringLiteral("keyset_media_combo"), kPlayItem);
+    EXPECT_TRUE(f1->EditFlag());
+    EXPECT_FALSE(f2->EditFlag());
+
+    // The mark is drawn in the cap's top-right corner, on the lighting page too.
+    device->SetFunctionPage(1);
+    EXPECT_TRUE(f1->EditFlag());
+    const QImage shot = device->KeyPanel()->grab().toImage();
+    const auto corner = [&](CDeviceKeyButtonUI* key) {
+        const QRect cap = key->GetPos().translated(-device->KeyPanel()->GetPos().topLeft());
+        const int inset = std::min(cap.width(), cap.height()) / 12 + 2;
+        return shot.pixelColor(cap.right() - inset, cap.top() + inset);
+    };
+    const QColor mark(0xFF, 0x9F, 0x1A);
+    EXPECT_EQ(corner(f1), mark);
+    EXPECT_NE(corner(f2), mark);
+
+    device->SetFunctionPage(2);
+    ClickKey(*device, 1);
+    Click(QStringLiteral("key_butt_keydefalut"));
+    EXPECT_FALSE(f1->EditFlag());
 }
 
 TEST_F(KeyPageTest, CancelUndoesTheUnsentChangesOfTheKey) {
