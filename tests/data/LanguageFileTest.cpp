@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <set>
@@ -150,6 +151,11 @@ std::map<std::string, std::string> LayoutKeys(std::set<std::string>* names = nul
                 !attributes.value("text").isEmpty()) {
                 keys.emplace(attributes.value("text").toString().toStdString(), path.toStdString());
             }
+            if (attributes.value("resourcetext") == QLatin1String("true") &&
+                !attributes.value("tipvalue").isEmpty()) {
+                keys.emplace(attributes.value("tipvalue").toString().toStdString(),
+                             path.toStdString());
+            }
             if (!attributes.value("tooltip").isEmpty()) {
                 keys.emplace(attributes.value("tooltip").toString().toStdString(),
                              path.toStdString());
@@ -228,16 +234,24 @@ TEST(LanguageKeys, EveryKeyOfALanguageFileIsUsedSomewhere) {
     for (const auto& [key, file] : LayoutKeys()) {
         used.insert(key);
     }
+    std::vector<std::string> builtPrefixes;  // keys the code builds: "name_%1"
     for (const auto& [literal, file] : CodeLiterals()) {
         used.insert(literal);
+        if (literal.size() > 2 && literal.ends_with("_%1")) {
+            builtPrefixes.push_back(literal.substr(0, literal.size() - 2));
+        }
     }
     used.insert(kMessageKeys.begin(), kMessageKeys.end());
+    const auto isUsed = [&](const std::string& key) {
+        return used.count(key) != 0 ||
+               std::any_of(builtPrefixes.begin(), builtPrefixes.end(),
+                           [&key](const std::string& prefix) { return key.starts_with(prefix); });
+    };
     for (const std::string& name : ListedLanguageFiles()) {
         const LanguageFile file = ReadLanguageFile(name);
         ASSERT_TRUE(file.error.empty()) << file.error;
         for (const auto& [key, text] : file.texts) {
-            EXPECT_TRUE(used.count(key))
-                << name << ": no layout, code or data uses '" << key << "'";
+            EXPECT_TRUE(isUsed(key)) << name << ": no layout, code or data uses '" << key << "'";
         }
     }
 }

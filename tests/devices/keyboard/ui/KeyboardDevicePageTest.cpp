@@ -1084,6 +1084,36 @@ TEST_F(ProfilePanelTest, RenameReportsATakenOrBlankName) {
               QStringLiteral("Gaming"));
 }
 
+// A refusal is always told, with what went wrong, and changes nothing.
+TEST_F(ProfilePanelTest, RefusedRenamesAndExportsAreToldWithTheirReason) {
+    COstrevanKeyboardDevice* device = ProfilePage();
+    ASSERT_NE(device, nullptr);
+    Click(QStringLiteral("profile_fun_spread_btn"));
+    window->Find(QStringLiteral("device_profile_name_edit"))->SetText(QStringLiteral("Game\x01"));
+    Click(QStringLiteral("device_profile_edit_save_btn"));
+    EXPECT_EQ(told, std::vector<QString>{"profile_name_invalid_text"});
+    EXPECT_EQ(Names(*device), std::vector<std::string>{"Profile1"});
+
+    TempFolder files;
+    std::filesystem::create_directory(files.path() / "folder.json");
+    const struct {
+        std::filesystem::path target;
+        const char* told;
+    } refused[] = {
+        {files.path() / "missing" / "Gaming.json", "profile_export_failed_text"},
+        {files.path() / "folder.json", "profile_export_unsafe_text"},
+        {device->GetProfilePath(), "profile_export_unsafe_text"},  // the program's own file
+    };
+    for (const auto& [target, key] : refused) {
+        told.clear();
+        savePath = QString::fromStdString(target.string());
+        Click(QStringLiteral("device_export_btn"));
+        EXPECT_EQ(told, std::vector<QString>{key}) << target;
+    }
+    EXPECT_FALSE(std::filesystem::exists(files.path() / "missing"));
+    EXPECT_TRUE(std::filesystem::is_directory(files.path() / "folder.json"));
+}
+
 TEST_F(ProfilePanelTest, ImportTakesOnlyProfilesAndExportWritesTheSelectedOne) {
     COstrevanKeyboardDevice* device = ProfilePage();
     ASSERT_NE(device, nullptr);
