@@ -105,8 +105,13 @@ void CDeviceKeyButtonUI::SetCaption(const QString& caption) {
 }
 
 QString CDeviceKeyButtonUI::ShownCaption() const {
-    if (m_caption.isEmpty()) {
-        return GetText();
+    const QString legend = GetText();
+    // A legend of symbols alone (arrows, a sun) reads the same in every language.
+    const bool symbols =
+        !legend.isEmpty() &&
+        std::none_of(legend.begin(), legend.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    if (m_caption.isEmpty() || symbols) {
+        return legend;
     }
     const QFont font = m_pManager != nullptr ? m_pManager->GetFont(GetFont()) : QFont();
     // Before the first layout there is no width to judge by: the name is kept.

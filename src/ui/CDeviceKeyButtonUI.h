@@ -41,7 +41,7 @@ public:
     void SetEditFlag(bool flag);
     bool EditFlag() const { return m_editFlag; }
     // The key's name in the interface language. The cap shows it where it fits on one line,
-    // else the skin's own short legend.
+    // else the skin's own short legend; a legend of symbols is kept in any case.
     void SetCaption(const QString& caption);
     // What the cap shows now.
     QString ShownCaption() const;

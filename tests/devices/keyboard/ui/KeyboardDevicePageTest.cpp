@@ -712,6 +712,9 @@ TEST_F(KeyboardInMainWindowTest, ALanguageChangeRenamesTheKeysOfThePictureAndThe
     ASSERT_NE(numLock, nullptr);
     EXPECT_EQ(backspace->ShownCaption(), QStringLiteral("Backspace"));
     EXPECT_EQ(numLock->ShownCaption(), QStringLiteral("Num"));  // "Num Lock" does not fit
+    auto* left = dynamic_cast<CDeviceKeyButtonUI*>(keyboard->KeyControl(113));
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->ShownCaption(), QStringLiteral("←"));  // a symbol needs no words
     keyboard->SetFunctionPage(2);
     keyboard->SelectEditedKey(34);
     dui::CControlUI* label =
