@@ -9,6 +9,7 @@
 #include "dui/CEditUI.h"
 #include "dui/CListUI.h"
 #include "dui/CPaintManagerUI.h"
+#include "lighting/AudioStyleFile.h"
 #include "platform/JsonFile.h"
 
 namespace {
@@ -71,6 +72,12 @@ void DeviceProfilePanel::SetPaths(const std::filesystem::path& dataFolder,
                                   const std::filesystem::path& palette) {
     store.SetPaths(dataFolder, defaultProfile);
     paletteFile = palette;
+}
+
+void DeviceProfilePanel::SetAudioFiles(const std::filesystem::path& user,
+                                       const std::filesystem::path& defaults) {
+    audioFile = user;
+    defaultAudioFile = defaults;
 }
 
 void DeviceProfilePanel::InitProfileList() {
@@ -265,6 +272,9 @@ void DeviceProfilePanel::Reset() {
     }
     std::error_code error;
     std::filesystem::remove(paletteFile, error);
+    if (!audioFile.empty() && !ResetAudioFile(audioFile, defaultAudioFile) && services.message) {
+        services.message(QStringLiteral("audio_file_reset_failed_text"));
+    }
     if (store.SelectProfile(index) == ProfileListResult::Ok && device.apply) {
         device.apply(store.GetCurrentProfileId());
     }

@@ -365,6 +365,8 @@ void COstrevanKeyboardDevice::InitDevicePage() {
         profilePanel->SetDeviceKind(deviceKind);
         profilePanel->SetPaths(UserFolder(), DefaultProfileFile(),
                                DataFolders::ProductDataFolder() / "color_option_info.config");
+        profilePanel->SetAudioFiles(DataFolders::ProductDataFolder() / "AudioFile.json",
+                                    DefaultFolder() / "AudioFile.json");
         profilePanel->SetDevice(
             {[this](const std::string& identifier) {
                  ApplyProfile(identifier, [this](int result) { ReportMacroResult(result); });

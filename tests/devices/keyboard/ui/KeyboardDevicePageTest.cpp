@@ -1151,17 +1151,25 @@ TEST_F(ProfilePanelTest, ResetKeepsThePaletteWhenDeclinedAndRewritesTheProfileWh
     Click(QStringLiteral("profile_fun_spread_btn"));
     const auto palette = DataFolders::ProductDataFolder() / "color_option_info.config";
     ASSERT_TRUE(JsonFile::WriteJson(palette, Json::Value(Json::objectValue)));
+    const auto audio = DataFolders::ProductDataFolder() / "AudioFile.json";
+    Json::Value styles;
+    styles["Device"]["AudioLightInfo"]["nStyleName1"] = "Mine";
+    ASSERT_TRUE(JsonFile::WriteJson(audio, styles));
     ASSERT_TRUE(SetProfileKey(device->Profile(), 1, KeyFunction{kFunctionConsumer, 0xE2, 0}));
     ASSERT_TRUE(device->Profile().Save());
 
     accept = false;
     Click(QStringLiteral("device_reset_btn"));
     EXPECT_TRUE(std::filesystem::exists(palette));
+    EXPECT_EQ(JsonFile::ReadJson(audio), styles);
     EXPECT_EQ(ProfileKey(device->Profile(), 1), (KeyFunction{kFunctionConsumer, 0xE2, 0}));
 
     accept = true;
     Click(QStringLiteral("device_reset_btn"));
     EXPECT_FALSE(std::filesystem::exists(palette));
+    EXPECT_EQ(JsonFile::ReadJson(audio),
+              JsonFile::ReadJson(device->DefaultFolder() / "AudioFile.json"));
+    EXPECT_TRUE(told.empty());
     EXPECT_EQ(ProfileKey(device->Profile(), 1), (KeyFunction{kFunctionKeyboard, 0, 0x3A}));
     EXPECT_EQ(OnKeyboard(1), (KeyFunction{kFunctionKeyboard, 0, 0x3A}));
 }
