@@ -33,6 +33,12 @@ bool Is(const CControlUI* control, const char* name) {
            control->GetName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
+// Waiting, downloading, downloaded and installing; a row with nothing to do (0) or one that
+// ended (7, 8) or only offers an update (1, 2) never holds the window.
+bool IsUpdating(const CUpdateInfoListItemUI* row) {
+    return row->GetStatus() >= 3 && row->GetStatus() <= 6;
+}
+
 }  // namespace
 
 dui::UINT CSetWnd::SettingsForwardMessage() {
@@ -129,11 +135,7 @@ std::vector<CUpdateInfoListItemUI*> CSetWnd::Rows() const {
 
 bool CSetWnd::UpdateRunning() const {
     const auto rows = Rows();
-    // Waiting, downloading, downloaded and installing; a row with nothing to do (0) or one
-    // that ended (7, 8) or only offers an update (1, 2) never holds the window.
-    return std::any_of(rows.begin(), rows.end(), [](const CUpdateInfoListItemUI* row) {
-        return row->GetStatus() >= 3 && row->GetStatus() <= 6;
-    });
+    return std::any_of(rows.begin(), rows.end(), IsUpdating);
 }
 
 void CSetWnd::CloseUnlessUpdating() {
@@ -154,9 +156,7 @@ void CSetWnd::closeEvent(QCloseEvent* event) {
 
 void CSetWnd::ApplyUpdateReport(WPARAM report, LPARAM lParam) {
     const auto rows = Rows();
-    const auto running = std::find_if(rows.begin(), rows.end(), [](CUpdateInfoListItemUI* row) {
-        return row->GetStatus() >= 3 && row->GetStatus() <= 6;
-    });
+    const auto running = std::find_if(rows.begin(), rows.end(), IsUpdating);
     if (running == rows.end()) {
         return;
     }
