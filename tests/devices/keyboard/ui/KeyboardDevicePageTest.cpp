@@ -916,7 +916,8 @@ TEST_F(KeyPageTest, ReassignedKeysAreMarkedOnEveryPageUntilTheirOwnFunctionIsBac
     const QImage shot = device->KeyPanel()->grab().toImage();
     const auto corner = [&](CDeviceKeyButtonUI* key) {
         const QRect cap = key->GetPos().translated(-device->KeyPanel()->GetPos().topLeft());
-        const int inset = std::min(cap.width(), cap.height()) / 12 + 2;
+        // Well inside the mark, away from its edge.
+        const int inset = std::min(cap.width(), cap.height()) / 12 + 1;
         return shot.pixelColor(cap.right() - inset, cap.top() + inset);
     };
     const QColor mark(0xFF, 0x9F, 0x1A);
