@@ -32,6 +32,7 @@
 #include "ui/CDeviceOptionUI.h"
 #include "ui/CMainWnd.h"
 #include "ui/CMpDevicePowerUI.h"
+#include "ui/CSetWnd.h"
 #include "ui/DeviceControls.h"
 #include "ui/ShellControls.h"
 
@@ -187,6 +188,9 @@ int main(int argc, char** argv) {
         [&window, productMessage](const QString& name, WPARAM wParam, LPARAM lParam) {
             if (name == QLatin1String("ProductMessage")) {
                 window->PostMessage(productMessage, wParam, lParam);
+            } else if (name == QLatin1String("SettingsForwardMessage")) {
+                // An update report for the settings window, from whatever runs the update.
+                window->PostMessage(CSetWnd::SettingsForwardMessage(), wParam, lParam);
             }
         });
     if (!window->Create(nullptr, QString::fromLatin1(kProductMessageName))) {

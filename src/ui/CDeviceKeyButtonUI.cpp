@@ -1,6 +1,10 @@
 #include "ui/CDeviceKeyButtonUI.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <QPolygonF>
+
+#include <algorithm>
 
 #include "dui/CPaintManagerUI.h"
 #include "dui/CRenderEngine.h"
@@ -12,6 +16,9 @@ constexpr uint32_t kCapColour = 0xFF26282C;
 constexpr uint32_t kCapEdgeColour = 0xFF4A4E55;
 constexpr uint32_t kMarkColour = 0xFFFFFFFF;
 constexpr uint32_t kCaptionOnBrightColour = 0xFF15161A;
+// The changed-key mark: bright enough to be seen on a dark cap and beside any lit face.
+constexpr uint32_t kEditMarkColour = 0xFFFF9F1A;
+constexpr uint32_t kEditMarkEdgeColour = 0xFF15161A;
 // Perceived lightness (0-255) above which a light caption would vanish into the lit face.
 constexpr uint32_t kBrightFaceLightness = 150;
 
@@ -80,11 +87,37 @@ void CDeviceKeyButtonUI::PaintStatusImage(QPainter& painter) {
 }
 
 void CDeviceKeyButtonUI::PaintText(QPainter& painter) {
-    if (HasBrightFace()) {
-        DrawText(painter, GetText(), kCaptionOnBrightColour);
-        return;
+    DrawCaption(painter, HasBrightFace());
+}
+
+void CDeviceKeyButtonUI::DrawCaption(QPainter& painter, bool brightFace) {
+    DrawText(painter, ShownCaption(),
+             brightFace ? kCaptionOnBrightColour
+                        : StateColor(m_dwTextColor, m_dwHotTextColor, m_dwPushedTextColor,
+                                     m_dwDisabledTextColor));
+}
+
+void CDeviceKeyButtonUI::SetCaption(const QString& caption) {
+    if (m_caption != caption) {
+        m_caption = caption;
+        Invalidate();
     }
-    CButtonUI::PaintText(painter);
+}
+
+QString CDeviceKeyButtonUI::ShownCaption() const {
+    const QString legend = GetText();
+    // A legend of symbols alone (arrows, a sun) reads the same in every language.
+    const bool symbols =
+        !legend.isEmpty() &&
+        std::none_of(legend.begin(), legend.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    if (m_caption.isEmpty() || symbols) {
+        return legend;
+    }
+    const QFont font = m_pManager != nullptr ? m_pManager->GetFont(GetFont()) : QFont();
+    // Before the first layout there is no width to judge by: the name is kept.
+    const int room = TextRect().width();
+    return room <= 0 || QFontMetrics(font).horizontalAdvance(m_caption) <= room ? m_caption
+                                                                                : GetText();
 }
 
 void CDeviceKeyButtonUI::PaintCap(QPainter& painter, bool brightFace) {
@@ -98,11 +131,7 @@ void CDeviceKeyButtonUI::PaintCap(QPainter& painter, bool brightFace) {
     dui::CRenderEngine::DrawColor(painter, geometry.face, 0xFF000000, geometry.round);
     painter.restore();
     PaintOverFace(painter);
-    if (brightFace) {
-        DrawText(painter, GetText(), kCaptionOnBrightColour);
-    } else {
-        CButtonUI::PaintText(painter);
-    }
+    DrawCaption(painter, brightFace);
     PaintBorder(painter);
 }
 
@@ -126,6 +155,24 @@ void CDeviceKeyButtonUI::PaintOverFace(QPainter& painter) {
     const bool marked = m_panelSelected || (m_uButtonState & dui::UISTATE_PUSHED) != 0;
     dui::CRenderEngine::DrawBorder(painter, geometry.cap, marked ? 2 : 1,
                                    marked ? kMarkColour : kCapEdgeColour, geometry.round);
+    if (m_editFlag) {
+        PaintEditMark(painter);
+    }
+}
+
+// A triangle in the cap's top-right corner, over the face's edge, so it shows whatever colour
+// the face is lit in.
+void CDeviceKeyButtonUI::PaintEditMark(QPainter& painter) {
+    const QRect cap = GeometryOf(m_rcItem).cap;
+    const int side = std::max(6, std::min(cap.width(), cap.height()) / 3);
+    const QPointF corner(cap.right() + 1, cap.top());
+    const QPolygonF mark{corner, corner - QPointF(side, 0), corner + QPointF(0, side)};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(dui::CRenderEngine::ToColor(kEditMarkEdgeColour), 1));
+    painter.setBrush(dui::CRenderEngine::ToColor(kEditMarkColour));
+    painter.drawPolygon(mark);
+    painter.restore();
 }
 
 QRect CDeviceKeyButtonUI::FaceRect() const {

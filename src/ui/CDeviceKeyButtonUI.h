@@ -37,8 +37,14 @@ public:
     bool IsLightShown() const { return m_lightShown; }
     void SetKeySetImageHidden(bool hidden);
     void SetKeyUnsetImageHidden(bool hidden);
+    // Marks a key whose function differs from its factory one: a corner mark on the cap.
     void SetEditFlag(bool flag);
     bool EditFlag() const { return m_editFlag; }
+    // The key's name in the interface language. The cap shows it where it fits on one line,
+    // else the skin's own short legend; a legend of symbols is kept in any case.
+    void SetCaption(const QString& caption);
+    // What the cap shows now.
+    QString ShownCaption() const;
     void SetPanelSelected(bool selected) { m_panelSelected = selected; }
     bool IsPanelSelected() const { return m_panelSelected; }
 
@@ -63,6 +69,8 @@ public:
 private:
     void PaintCapBody(QPainter& painter);
     void PaintOverFace(QPainter& painter);
+    void PaintEditMark(QPainter& painter);
+    void DrawCaption(QPainter& painter, bool brightFace);
 
     KeyPicture* m_picture = nullptr;
     bool m_capStale = true;
@@ -75,5 +83,6 @@ private:
     bool m_keySetImageHidden = true;
     bool m_keyUnsetImageHidden = true;
     bool m_editFlag = false;
+    QString m_caption;
     bool m_panelSelected = false;
 };

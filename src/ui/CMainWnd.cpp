@@ -322,6 +322,10 @@ void CMainWnd::ShowSkinFrame() {
 
 void CMainWnd::StartHidden() {
     m_startedHidden = true;
+    ShowHiddenStart();
+}
+
+void CMainWnd::ShowHiddenStart() {
     if (!m_tray.IsCreated()) {
         // Without a notification area a hidden window could never be brought back.
         ShowWindow(true, false);
@@ -700,8 +704,10 @@ void CMainWnd::ToggleFromTray() {
 }
 
 void CMainWnd::RelayoutForDpi() {
-    const bool shown = IsShownOnScreen();
-    if (isMinimized()) {
+    // A minimised window is laid out at its normal size and goes back to the task bar.
+    const bool shown = isVisible();
+    const bool minimised = isMinimized();
+    if (minimised) {
         showNormal();
     }
     QScreen* screen = QGuiApplication::screenAt(frameGeometry().center());
@@ -715,7 +721,11 @@ void CMainWnd::RelayoutForDpi() {
     dui::CPaintManagerUI::SetAllDPI(m_dpi);
     resize(m_pm.ScaleSize(QSize(kLayoutWidth, kLayoutHeight)));
     CenterWindow();
-    setVisible(shown);
+    if (shown && minimised) {
+        showMinimized();
+    } else {
+        setVisible(shown);
+    }
 }
 
 void CMainWnd::CloseChildWindows() {
@@ -837,9 +847,22 @@ void CMainWnd::closeEvent(QCloseEvent* event) {
 LRESULT CMainWnd::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
     handled = true;
     if (message == ProductMessage()) {
+        // The first scan's own message (lParam 0) leaves a start in the tray there; a second
+        // start (lParam 1) is the user asking for the window.
+        if (m_startedHidden && lParam == 0) {
+            UpdateNoDeviceLink();
+            ShowHiddenStart();
+            return 0;
+        }
         DebugLog::Write("ProductMessage " + std::to_string(wParam) + " " + std::to_string(lParam) +
                         ": to the front");
         BringToFront();
+        return 0;
+    }
+    if (message == CSetWnd::SettingsForwardMessage()) {
+        if (auto* settings = dynamic_cast<CSetWnd*>(m_childWindows[kChildSettings].data())) {
+            settings->PostMessage(message, wParam, lParam);
+        }
         return 0;
     }
     switch (message) {

@@ -147,6 +147,8 @@ private:
     void OpenTrayMenu();
     void OnMenuCommand(WPARAM wParam);
     void HideToTray();
+    // Where a hidden start waits: the tray, or minimised where the desktop has none.
+    void ShowHiddenStart();
     // The close button and the window manager's close: into the tray, or, where the desktop
     // has no notification area, the end of the program.
     void CloseToTray();

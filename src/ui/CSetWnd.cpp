@@ -1,5 +1,6 @@
 #include "ui/CSetWnd.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
 
@@ -16,6 +17,7 @@
 #include "platform/DataFolders.h"
 #include "platform/DebugLog.h"
 #include "platform/JsonFile.h"
+#include "platform/qt/RegisteredMessage.h"
 #include "ui/CCircleProgressUI.h"
 #include "ui/CUpdateInfoListItemUI.h"
 
@@ -31,7 +33,18 @@ bool Is(const CControlUI* control, const char* name) {
            control->GetName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
+// Waiting, downloading, downloaded and installing; a row with nothing to do (0) or one that
+// ended (7, 8) or only offers an update (1, 2) never holds the window.
+bool IsUpdating(const CUpdateInfoListItemUI* row) {
+    return row->GetStatus() >= 3 && row->GetStatus() <= 6;
+}
+
 }  // namespace
+
+dui::UINT CSetWnd::SettingsForwardMessage() {
+    static const dui::UINT number = RegisterWindowMessage("{4695579F-999A-41d4-9FAF-EFFCE93EBF15}");
+    return number;
+}
 
 std::filesystem::path CSetWnd::LanguageConfigFile() {
     return std::filesystem::path(dui::CPaintManagerUI::GetInstancePath().toStdString()) /
@@ -118,6 +131,74 @@ std::vector<CUpdateInfoListItemUI*> CSetWnd::Rows() const {
         }
     }
     return rows;
+}
+
+bool CSetWnd::UpdateRunning() const {
+    const auto rows = Rows();
+    return std::any_of(rows.begin(), rows.end(), IsUpdating);
+}
+
+void CSetWnd::CloseUnlessUpdating() {
+    if (UpdateRunning()) {
+        DebugLog::Write("settings window: an update runs, the window stays open");
+        return;
+    }
+    Close(0);
+}
+
+void CSetWnd::closeEvent(QCloseEvent* event) {
+    if (!IsClosed() && UpdateRunning()) {
+        event->ignore();
+        return;
+    }
+    WindowImplBase::closeEvent(event);
+}
+
+void CSetWnd::ApplyUpdateReport(WPARAM report, LPARAM lParam) {
+    const auto rows = Rows();
+    const auto running = std::find_if(rows.begin(), rows.end(), IsUpdating);
+    if (running == rows.end()) {
+        return;
+    }
+    CUpdateInfoListItemUI* row = *running;
+    switch (report) {
+        case 1: {
+            row->SetOldVersion(row->GetNewVersion());
+            row->SetNewVersion(QString());
+            row->SetStatus(7);
+            row->SetChecked(false);
+            m_updateResult = 0;
+            const bool moreChosen = std::any_of(rows.begin(), rows.end(), [](auto* other) {
+                return other->IsChecked() && other->GetStatus() != 7;
+            });
+            if (moreChosen) {
+                return;
+            }
+            bool offered = false;
+            for (CUpdateInfoListItemUI* other : rows) {
+                if (other->GetStatus() != 7) {
+                    other->SetCheckEnabled(true);
+                    offered = true;
+                }
+            }
+            ShowStatus(offered ? 1 : 4);
+            break;
+        }
+        case 2:
+            if (m_updateResult != 0 && m_updateResult != 1) {
+                row->SetStatus(8);
+            }
+            break;
+        case 3:
+            m_updateResult = -1;
+            row->SetStatus(8);
+            break;
+        case 4:
+            row->SetProgress(static_cast<int>(lParam));
+            break;
+        default:
+            break;
+    }
 }
 
 void CSetWnd::Notify(TNotifyUI& msg) {
@@ -269,7 +350,7 @@ void CSetWnd::OnAutostartChanged(bool wanted) {
 void CSetWnd::OnClick(TNotifyUI& msg) {
     CControlUI* sender = msg.pSender;
     if (Is(sender, "closebtn") || Is(sender, "laterbtn")) {
-        Close(0);
+        CloseUnlessUpdating();
     } else if (Is(sender, "minbtn")) {
         Minimize();
     } else if (Is(sender, "setting_about_btn")) {
@@ -301,8 +382,19 @@ void CSetWnd::OnClick(TNotifyUI& msg) {
     }
 }
 
-LRESULT CSetWnd::HandleCustomMessage(dui::UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/,
+LRESULT CSetWnd::HandleCustomMessage(dui::UINT message, WPARAM wParam, LPARAM lParam,
                                      bool& handled) {
+    if (message == SettingsForwardMessage()) {
+        ApplyUpdateReport(wParam, lParam);
+        PostMessage(dui::WM_CLOSE);
+        handled = true;
+        return 0;
+    }
+    if (message == dui::WM_CLOSE) {
+        CloseUnlessUpdating();
+        handled = true;
+        return 0;
+    }
     handled = message == setwnd::kMsgLanguageChanged;
     if (handled) {
         if (m_statusState == 4) {

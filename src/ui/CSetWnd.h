@@ -20,6 +20,10 @@ constexpr int kHeight = 500;
 
 class CSetWnd : public dui::WindowImplBase {
 public:
+    // An update report from whatever performs an update, forwarded by the main window:
+    // wParam 1 component done, 2 failure report, 3 failure, 4 progress (lParam percent).
+    static dui::UINT SettingsForwardMessage();
+
     QString GetSkinFile() override { return QStringLiteral("setwnd.xml"); }
     QString GetWindowClassName() const override { return QStringLiteral("SetWnd"); }
     void InitWindow() override;
@@ -44,14 +48,24 @@ public:
     int GetLanguageIndex() const { return m_languageIndex; }
     QString GetLastCheckDate() const { return m_lastCheckDate; }
     std::vector<CUpdateInfoListItemUI*> Rows() const;
+    // A row waits for, downloads or installs an update: the window stays open until it ends.
+    bool UpdateRunning() const;
     // "Language.config" in the "DefaultData" folder of the program folder the UI layer was
     // given (CPaintManagerUI::GetInstancePath).
     static std::filesystem::path LanguageConfigFile();
     // The text a component's row shows as its installed version.
     static QString VersionText(const ComponentEntry& component);
 
+protected:
+    // The window manager's close is refused like any other while an update runs.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void OnWindowInit();
+    // Closes unless an update runs; the refusal is only logged, the rows show why.
+    void CloseUnlessUpdating();
+    // The report for the row an update runs for; none changes nothing.
+    void ApplyUpdateReport(WPARAM report, LPARAM lParam);
     void FillLanguageCombo();
     void LoadLastCheckDate();
     void OnCheckChanged();
@@ -63,6 +77,8 @@ private:
     std::vector<ComponentEntry> m_components;
     int m_dpi = 96;
     int m_statusState = 0;
+    // The outcome the updater last reported: -1 failed, 0 and 1 nothing wrong so far.
+    int m_updateResult = 0;
     QString m_lastCheckDate;
     bool m_ready = false;
 };

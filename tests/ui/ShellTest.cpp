@@ -271,6 +271,43 @@ TEST_F(ShellTest, UpdateRowsShowTheirStatusesAndTheConfirmationMarksTheChosenOne
     EXPECT_FALSE(rows[1]->FindControl(QStringLiteral("check_name_select"))->IsEnabled());
 }
 
+// The program runs no update itself; whatever does reports through the main window, and the
+// settings window stays open while a row is still being updated.
+TEST_F(ShellTest, UpdateReportsMoveTheRunningRowAndCloseTheSettingsOnlyWhenItEnds) {
+    Open();
+    CSetWnd* settings = OpenSettings();
+    settings->SetComponentList({ComponentTable()[1], ComponentTable()[3]});
+    const auto rows = settings->Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    rows[0]->SetNewVersion(QStringLiteral("V2.00"));
+    rows[0]->SetStatus(1);
+    rows[0]->SetChecked(true);
+    Click(settings, Find(settings, "update_OK_btn"));
+    ASSERT_EQ(rows[0]->GetStatus(), 3);
+    ASSERT_TRUE(settings->UpdateRunning());
+
+    const auto report = [this](WPARAM kind, LPARAM value) {
+        window->SendMessage(CSetWnd::SettingsForwardMessage(), kind, value);
+        QTest::qWait(50);
+    };
+    settings->close();  // the window manager's close
+    Click(settings, Find(settings, "closebtn"));
+    report(4, 40);
+    EXPECT_EQ(rows[0]->GetProgress(), 40);
+    ASSERT_EQ(Settings(), settings);
+    EXPECT_FALSE(settings->IsClosed());
+
+    report(1, 0);  // done: the row shows the new version as installed, the window goes
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Settings() == nullptr; }, 2000));
+    EXPECT_FALSE(exited);
+
+    // Without a running row a report changes nothing and closes the window.
+    settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    report(3, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Settings() == nullptr; }, 2000));
+}
+
 TEST_F(ShellTest, TheStartWithTheDesktopSwitchWritesAndRemovesTheEntry) {
     Open();
     OpenSettings();

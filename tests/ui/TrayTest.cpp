@@ -103,6 +103,17 @@ protected:
         window->SetOnExit([this] { exited = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window->SelectorItems().empty(); }, kWaitMs));
     }
+    // A start with --hidden: the keyboard the first scan finds does not bring the window up.
+    void OpenHidden() {
+        ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired"));
+        window = std::make_unique<CMainWnd>();
+        window->SetHidBackend(VirtualHidBus::Instance());
+        ASSERT_TRUE(window->Create(nullptr, QStringLiteral("DRAVUN MOSKERAL Device")));
+        window->StartHidden();
+        // The end of the first scan is announced right after the keyboard is shown.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->CountShownItems() > 0; }, kWaitMs));
+        QTest::qWait(300);
+    }
     void CloseButton() {
         window->GetPaintManager().SendNotify(
             window->GetPaintManager().FindControl(QStringLiteral("closebtn")),
@@ -146,6 +157,24 @@ TEST_F(TrayTest, AWatcherThatAppearsLaterGetsTheIconThen) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.registered.size() == 1; }, kWaitMs));
     EXPECT_TRUE(window->HasTrayIcon());
     ExpectCloseHidesAndTheIconRestores(watcher);
+}
+
+TEST_F(TrayTest, AHiddenStartWithATrayTheWindowStaysHiddenUntilTheIconIsClicked) {
+    FakeWatcher watcher;
+    ASSERT_TRUE(watcher.Start());
+    OpenHidden();
+    ASSERT_TRUE(window->HasTrayIcon());
+    EXPECT_FALSE(window->isVisible());
+    watcher.Click(QStringLiteral("Activate"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->IsShownOnScreen(); }, kWaitMs));
+}
+
+TEST_F(TrayTest, AHiddenStartWithoutATrayTheWindowStartsMinimised) {
+    OpenHidden();
+    EXPECT_FALSE(window->HasTrayIcon());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_FALSE(window->IsShownOnScreen());
 }
 
 TEST_F(TrayTest, WithoutAWatcherClosingEndsTheProgram) {

@@ -9,6 +9,7 @@
 #include "dui/CEditUI.h"
 #include "dui/CListUI.h"
 #include "dui/CPaintManagerUI.h"
+#include "lighting/AudioStyleFile.h"
 #include "platform/JsonFile.h"
 
 namespace {
@@ -28,6 +29,32 @@ constexpr int kKindKeyboard = 1;
 constexpr int kKindMousePad = 3;
 constexpr int kKindHeadset = 7;
 
+// The message of a refused rename: a taken or blank name as the message window has always
+// said it, anything else so that no refusal passes in silence.
+const char* RenameRefusalKey(ProfileListResult result) {
+    switch (result) {
+        case ProfileListResult::NameTaken:
+            return "message_text_5";
+        case ProfileListResult::NameBlank:
+            return "message_text_25";
+        case ProfileListResult::NameInvalid:
+            return "profile_name_invalid_text";
+        default:
+            return "profile_rename_failed_text";
+    }
+}
+
+const char* ExportRefusalKey(ProfileListResult result) {
+    switch (result) {
+        case ProfileListResult::ExportTargetUnsafe:
+            return "profile_export_unsafe_text";
+        case ProfileListResult::ProfileUnreadable:
+            return "profile_export_unreadable_text";
+        default:
+            return "profile_export_failed_text";
+    }
+}
+
 }  // namespace
 
 DeviceProfilePanel::DeviceProfilePanel(dui::CControlUI& devicePage) : page(devicePage) {
@@ -45,6 +72,12 @@ void DeviceProfilePanel::SetPaths(const std::filesystem::path& dataFolder,
                                   const std::filesystem::path& palette) {
     store.SetPaths(dataFolder, defaultProfile);
     paletteFile = palette;
+}
+
+void DeviceProfilePanel::SetAudioFiles(const std::filesystem::path& user,
+                                       const std::filesystem::path& defaults) {
+    audioFile = user;
+    defaultAudioFile = defaults;
 }
 
 void DeviceProfilePanel::InitProfileList() {
@@ -205,9 +238,13 @@ void DeviceProfilePanel::Export() {
         return;
     }
     const QString path = services.saveProfileFile();
-    if (!path.isEmpty()) {
-        // The save dialog has asked before an existing file is replaced.
-        store.ExportProfileAt(index, path.toStdString(), true);
+    if (path.isEmpty()) {
+        return;
+    }
+    // The save dialog has asked before an existing file is replaced.
+    const ProfileListResult result = store.ExportProfileAt(index, path.toStdString(), true);
+    if (result != ProfileListResult::Ok && services.message) {
+        services.message(QLatin1String(ExportRefusalKey(result)));
     }
 }
 
@@ -220,10 +257,8 @@ void DeviceProfilePanel::Rename() {
     const ProfileListResult result = store.RenameProfileAt(index, edit->GetText().toStdString());
     if (result == ProfileListResult::Ok) {
         ShowList(index);
-    } else if (services.message && result == ProfileListResult::NameTaken) {
-        services.message(QStringLiteral("message_text_5"));
-    } else if (services.message && result == ProfileListResult::NameBlank) {
-        services.message(QStringLiteral("message_text_25"));
+    } else if (services.message) {
+        services.message(QLatin1String(RenameRefusalKey(result)));
     }
 }
 
@@ -237,6 +272,9 @@ void DeviceProfilePanel::Reset() {
     }
     std::error_code error;
     std::filesystem::remove(paletteFile, error);
+    if (!audioFile.empty() && !ResetAudioFile(audioFile, defaultAudioFile) && services.message) {
+        services.message(QStringLiteral("audio_file_reset_failed_text"));
+    }
     if (store.SelectProfile(index) == ProfileListResult::Ok && device.apply) {
         device.apply(store.GetCurrentProfileId());
     }

@@ -52,6 +52,8 @@ public:
     void SetPaths(const std::filesystem::path& dataFolder,
                   const std::filesystem::path& defaultProfile,
                   const std::filesystem::path& paletteFile);
+    // The audio style file a reset rewrites from its default.
+    void SetAudioFiles(const std::filesystem::path& user, const std::filesystem::path& defaults);
     // Creates the list on first use, fills the combo and selects the stored profile without
     // applying it; hides the tabs the device kind lacks.
     void InitProfileList();
@@ -86,6 +88,8 @@ private:
     ProfilePanelDevice device;
     CProfileListStore store;
     std::filesystem::path paletteFile;
+    std::filesystem::path audioFile;
+    std::filesystem::path defaultAudioFile;
     int deviceKind = 0;
     QTimer applyTimer;
 };

@@ -270,11 +270,15 @@ void COstrevanKeyboardDevice::RefreshKeyDisplay() {
         }
         const FunctionLabel label = FunctionName(entry.assignment, {}, KeyFamily::kKeyboard);
         const FunctionLabel own = FunctionName(entry.defaultAssignment, {}, KeyFamily::kKeyboard);
+        if (const auto row = FindKeyRow(entry.defaultAssignment)) {
+            button->SetCaption(translate(KeyTableName(*row)));
+        }
         if (label.kind != FunctionLabel::Kind::kUnchanged) {
             button->SetToolTip(shown(own) + QLatin1Char('\n') + prefix + shown(label));
         }
+        // A reassigned key is marked on every page: what it types is no longer what it shows.
         const bool changed = entry.assignment != entry.defaultAssignment;
-        button->SetEditFlag(editing && changed);
+        button->SetEditFlag(changed);
         button->SetKeySetImageHidden(!(editing && changed));
         if (editing) {
             // Outside the key page the picture's selection belongs to the lighting.
@@ -282,6 +286,11 @@ void COstrevanKeyboardDevice::RefreshKeyDisplay() {
         }
         button->Invalidate();
     }
+}
+
+void COstrevanKeyboardDevice::RebuildKeyNames() {
+    RefreshKeyDisplay();
+    keySetPanel->Retranslate();
 }
 
 void COstrevanKeyboardDevice::ReportMacroResult(int result) {
@@ -356,6 +365,8 @@ void COstrevanKeyboardDevice::InitDevicePage() {
         profilePanel->SetDeviceKind(deviceKind);
         profilePanel->SetPaths(UserFolder(), DefaultProfileFile(),
                                DataFolders::ProductDataFolder() / "color_option_info.config");
+        profilePanel->SetAudioFiles(DataFolders::ProductDataFolder() / "AudioFile.json",
+                                    DefaultFolder() / "AudioFile.json");
         profilePanel->SetDevice(
             {[this](const std::string& identifier) {
                  ApplyProfile(identifier, [this](int result) { ReportMacroResult(result); });

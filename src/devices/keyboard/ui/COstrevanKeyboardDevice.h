@@ -96,8 +96,11 @@ public:
 
     // The key being edited on the key page: shown in the key panel and marked on the picture.
     void SelectEditedKey(int key) override;
-    // Tooltips and changed-key marks of the picture from the profile's key list.
+    // Captions, tooltips and changed-key marks of the picture from the profile's key list.
     void RefreshKeyDisplay();
+    // After a language change: the picture's captions and tooltips and the key panel's names
+    // in the new language.
+    void RebuildKeyNames() override;
     // Where the page's messages go: the translated text of a language key, or a text as it is.
     // Without one they go to the debug log.
     void SetMessageSink(std::function<void(const QString& text)> sink) {

@@ -171,12 +171,24 @@ void KeyboardKeySetPanel::ShowKey(int key, KeyFunction currentFunction,
     if (dui::CControlUI* hint = Find(kHint)) {
         hint->SetVisible(false);
     }
-    if (dui::CControlUI* label = Find(kKeyLabel)) {
-        const auto row = FindKeyRow(defaultKeyFunction);
-        label->SetText(row ? Translated(KeyTableName(*row)) : QString());
-    }
+    ShowKeyName();
     ShowFunction(currentFunction);
     unchanged = currentFunction;
+}
+
+void KeyboardKeySetPanel::ShowKeyName() {
+    if (dui::CControlUI* label = Find(kKeyLabel)) {
+        const auto row = FindKeyRow(defaultFunction);
+        label->SetText(row ? Translated(KeyTableName(*row)) : QString());
+    }
+}
+
+void KeyboardKeySetPanel::Retranslate() {
+    if (editedKey < 0) {
+        return;
+    }
+    ShowKeyName();
+    SetKeyText(keyNameKey);
 }
 
 void KeyboardKeySetPanel::ShowFunction(KeyFunction function) {

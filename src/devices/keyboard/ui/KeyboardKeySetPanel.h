@@ -37,6 +37,8 @@ public:
     // Shows a function again without changing which key is edited.
     void ShowFunction(KeyFunction function);
     void Hide();
+    // The edited key's name and the captured key's name again, in the current language.
+    void Retranslate();
     int EditedKey() const { return editedKey; }
     KeyFunction Current() const { return current; }
     KeyFunction Default() const { return defaultFunction; }
@@ -62,6 +64,7 @@ private:
     dui::CControlUI* Find(const QString& name) const;
     KeyAssignmentFields ReadFields();
     void ShowFields(const KeyAssignmentFields& fields);
+    void ShowKeyName();
     void SelectModifier(int option);
     int SelectedModifier() const;
     void SetKeyText(const std::string& nameKey);

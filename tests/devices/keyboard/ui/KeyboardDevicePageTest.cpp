@@ -701,6 +701,35 @@ TEST_F(KeyboardInMainWindowTest, TheSystemTabShowsWhatTheKeyboardHolds) {
     EXPECT_EQ(keyboard->Profile().GetSystemStages().PollingRate, 1);
 }
 
+// Keys carry their names in the interface language where the name fits the cap, else the
+// skin's short legend; the key panel follows too.
+TEST_F(KeyboardInMainWindowTest, ALanguageChangeRenamesTheKeysOfThePictureAndThePanel) {
+    window->ShowWindow(true);
+    QApplication::processEvents();
+    auto* backspace = dynamic_cast<CDeviceKeyButtonUI*>(keyboard->KeyControl(34));
+    auto* numLock = dynamic_cast<CDeviceKeyButtonUI*>(keyboard->KeyControl(38));
+    ASSERT_NE(backspace, nullptr);
+    ASSERT_NE(numLock, nullptr);
+    EXPECT_EQ(backspace->ShownCaption(), QStringLiteral("Backspace"));
+    EXPECT_EQ(numLock->ShownCaption(), QStringLiteral("Num"));  // "Num Lock" does not fit
+    auto* left = dynamic_cast<CDeviceKeyButtonUI*>(keyboard->KeyControl(113));
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->ShownCaption(), QStringLiteral("←"));  // a symbol needs no words
+    keyboard->SetFunctionPage(2);
+    keyboard->SelectEditedKey(34);
+    dui::CControlUI* label =
+        window->GetPaintManager().FindControl(QStringLiteral("keyset_key_label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), QStringLiteral("Backspace"));
+
+    window->SendMessage(mainwnd::kMsgLanguageChanged, 1);
+    EXPECT_EQ(backspace->ShownCaption(), QStringLiteral("退格"));
+    EXPECT_TRUE(backspace->GetToolTip().startsWith(QStringLiteral("退格")));
+    EXPECT_EQ(label->GetText(), QStringLiteral("退格"));
+    window->SendMessage(mainwnd::kMsgLanguageChanged, 0);
+    EXPECT_EQ(backspace->ShownCaption(), QStringLiteral("Backspace"));
+}
+
 TEST_F(KeyboardInMainWindowTest, AModeChangedOnTheKeyboardShowsOnThePage) {
     SimulatedProducts::Instance().Keyboard()->ChangeMode(kStaticMode);
     EXPECT_TRUE(QTest::qWaitFor(
@@ -867,6 +896,40 @@ TEST_F(KeyPageTest, AKeyChosenOnThePictureGetsAMediaFunctionSavedToTheKeyboard) 
     EXPECT_EQ(OnKeyboard(1), (KeyFunction{kFunctionKeyboard, 0, 0x3A}));
 }
 
+TEST_F(KeyPageTest, ReassignedKeysAreMarkedOnEveryPageUntilTheirOwnFunctionIsBack) {
+    COstrevanKeyboardDevice* device = KeyPage();
+    ASSERT_NE(device, nullptr);
+    auto* f1 = dynamic_cast<CDeviceKeyButtonUI*>(device->KeyControl(1));
+    auto* f2 = dynamic_cast<CDeviceKeyButtonUI*>(device->KeyControl(2));
+    ASSERT_NE(f1, nullptr);
+    ASSERT_NE(f2, nullptr);
+    EXPECT_FALSE(f1->EditFlag());
+    ClickKey(*device, 1);
+    Choose(QStringLiteral("keyset_function_combo"), kMediaCategoryItem);
+    Choose(QStringLiteral("keyset_media_combo"), kPlayItem);
+    EXPECT_TRUE(f1->EditFlag());
+    EXPECT_FALSE(f2->EditFlag());
+
+    // The mark is drawn in the cap's top-right corner, on the lighting page too.
+    device->SetFunctionPage(1);
+    EXPECT_TRUE(f1->EditFlag());
+    const QImage shot = device->KeyPanel()->grab().toImage();
+    const auto corner = [&](CDeviceKeyButtonUI* key) {
+        const QRect cap = key->GetPos().translated(-device->KeyPanel()->GetPos().topLeft());
+        // Well inside the mark, away from its edge.
+        const int inset = std::min(cap.width(), cap.height()) / 12 + 1;
+        return shot.pixelColor(cap.right() - inset, cap.top() + inset);
+    };
+    const QColor mark(0xFF, 0x9F, 0x1A);
+    EXPECT_EQ(corner(f1), mark);
+    EXPECT_NE(corner(f2), mark);
+
+    device->SetFunctionPage(2);
+    ClickKey(*device, 1);
+    Click(QStringLiteral("key_butt_keydefalut"));
+    EXPECT_FALSE(f1->EditFlag());
+}
+
 TEST_F(KeyPageTest, CancelUndoesTheUnsentChangesOfTheKey) {
     COstrevanKeyboardDevice* device = KeyPage();
     ASSERT_NE(device, nullptr);
@@ -1025,6 +1088,36 @@ TEST_F(ProfilePanelTest, RenameReportsATakenOrBlankName) {
               QStringLiteral("Gaming"));
 }
 
+// A refusal is always told, with what went wrong, and changes nothing.
+TEST_F(ProfilePanelTest, RefusedRenamesAndExportsAreToldWithTheirReason) {
+    COstrevanKeyboardDevice* device = ProfilePage();
+    ASSERT_NE(device, nullptr);
+    Click(QStringLiteral("profile_fun_spread_btn"));
+    window->Find(QStringLiteral("device_profile_name_edit"))->SetText(QStringLiteral("Game\x01"));
+    Click(QStringLiteral("device_profile_edit_save_btn"));
+    EXPECT_EQ(told, std::vector<QString>{"profile_name_invalid_text"});
+    EXPECT_EQ(Names(*device), std::vector<std::string>{"Profile1"});
+
+    TempFolder files;
+    std::filesystem::create_directory(files.path() / "folder.json");
+    const struct {
+        std::filesystem::path target;
+        const char* told;
+    } refused[] = {
+        {files.path() / "missing" / "Gaming.json", "profile_export_failed_text"},
+        {files.path() / "folder.json", "profile_export_unsafe_text"},
+        {device->GetProfilePath(), "profile_export_unsafe_text"},  // the program's own file
+    };
+    for (const auto& [target, key] : refused) {
+        told.clear();
+        savePath = QString::fromStdString(target.string());
+        Click(QStringLiteral("device_export_btn"));
+        EXPECT_EQ(told, std::vector<QString>{key}) << target;
+    }
+    EXPECT_FALSE(std::filesystem::exists(files.path() / "missing"));
+    EXPECT_TRUE(std::filesystem::is_directory(files.path() / "folder.json"));
+}
+
 TEST_F(ProfilePanelTest, ImportTakesOnlyProfilesAndExportWritesTheSelectedOne) {
     COstrevanKeyboardDevice* device = ProfilePage();
     ASSERT_NE(device, nullptr);
@@ -1059,17 +1152,25 @@ TEST_F(ProfilePanelTest, ResetKeepsThePaletteWhenDeclinedAndRewritesTheProfileWh
     Click(QStringLiteral("profile_fun_spread_btn"));
     const auto palette = DataFolders::ProductDataFolder() / "color_option_info.config";
     ASSERT_TRUE(JsonFile::WriteJson(palette, Json::Value(Json::objectValue)));
+    const auto audio = DataFolders::ProductDataFolder() / "AudioFile.json";
+    Json::Value styles;
+    styles["Device"]["AudioLightInfo"]["nStyleName1"] = "Mine";
+    ASSERT_TRUE(JsonFile::WriteJson(audio, styles));
     ASSERT_TRUE(SetProfileKey(device->Profile(), 1, KeyFunction{kFunctionConsumer, 0xE2, 0}));
     ASSERT_TRUE(device->Profile().Save());
 
     accept = false;
     Click(QStringLiteral("device_reset_btn"));
     EXPECT_TRUE(std::filesystem::exists(palette));
+    EXPECT_EQ(JsonFile::ReadJson(audio), styles);
     EXPECT_EQ(ProfileKey(device->Profile(), 1), (KeyFunction{kFunctionConsumer, 0xE2, 0}));
 
     accept = true;
     Click(QStringLiteral("device_reset_btn"));
     EXPECT_FALSE(std::filesystem::exists(palette));
+    EXPECT_EQ(JsonFile::ReadJson(audio),
+              JsonFile::ReadJson(device->DefaultFolder() / "AudioFile.json"));
+    EXPECT_TRUE(told.empty());
     EXPECT_EQ(ProfileKey(device->Profile(), 1), (KeyFunction{kFunctionKeyboard, 0, 0x3A}));
     EXPECT_EQ(OnKeyboard(1), (KeyFunction{kFunctionKeyboard, 0, 0x3A}));
 }

@@ -1,0 +1,31 @@
+#pragma once
+// The audio style set: four named colour-level styles and the chosen one, kept in
+// "AudioFile.json" in the product data folder, with a default copy in the default data folder.
+
+#include <json/value.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+struct AudioStyleSet {
+    static constexpr size_t kStyles = 4;
+
+    uint8_t selected = 0;
+    std::array<std::string, kStyles> names{};
+    // Red, green and blue levels of each style, 0-9.
+    std::array<std::array<uint8_t, 3>, kStyles> levels{};
+
+    bool operator==(const AudioStyleSet&) const = default;
+};
+
+// The styles of a document's "Device" member; missing members keep the defaults above.
+AudioStyleSet ReadAudioStyles(const Json::Value& device);
+
+// The factory reset of the audio styles: the user's file becomes the default file's content,
+// whatever it held. Returns the styles now in force, or nothing when the default cannot be read
+// or the user's file cannot be written; the user's file is then left as it was.
+std::optional<AudioStyleSet> ResetAudioFile(const std::filesystem::path& userFile,
+                                            const std::filesystem::path& defaultFile);
