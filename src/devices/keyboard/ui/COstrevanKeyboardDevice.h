@@ -18,7 +18,9 @@
 #include "profiles/CKeyboardProfiledata.h"
 #include "protocol/COstrevanUSBDevice.h"
 
+class CMacroControlUI;
 class DeviceProfilePanel;
+struct MacroEditorHost;
 struct ProfilePanelServices;
 class KeyboardKeySetPanel;
 class KeyboardLightingPanel;
@@ -106,6 +108,10 @@ public:
     // The message of a non-zero macro upload result.
     void ReportMacroResult(int result);
     KeyboardKeySetPanel& KeySetPanel() { return *keySetPanel; }
+    // The macro editor of the page; null when the layout has none.
+    CMacroControlUI* MacroEditor() { return macroEditor; }
+    // Questions, messages and file dialogs of the macro editor (the page supplies the rest).
+    void SetMacroDialogs(const MacroEditorHost& dialogs);
     DeviceProfilePanel& ProfilePanel() { return *profilePanel; }
     // Confirmations, messages and file dialogs of the profile controls.
     void SetProfileServices(ProfilePanelServices services);
@@ -146,6 +152,12 @@ private:
     // The panel's function becomes the edited key's, in the profile and on the picture.
     void ApplyEditedKey(KeyFunction function);
     void OnKeyCaptured(size_t row);
+    // The macro editor bound to the page: its folder, its names and what it tells the page.
+    void BindMacroEditor();
+    void ConnectMacroEditor();
+    // Before a macro goes: every profile's keys stop playing it; false when one cannot be
+    // rewritten.
+    bool ForgetMacro(int index);
     // The repeat rate slider, delay options and their reset; false for other notifications.
     bool OnRepeatNotify(const dui::TNotifyUI& msg);
     void ShowRepeatDelay(uint16_t delay);
@@ -165,4 +177,7 @@ private:
     bool showing = false;  // the page is being filled from the state: no change to act on
     LightThread lightThread;
     std::vector<std::string> macroNames;
+    CMacroControlUI* macroEditor = nullptr;  // a control of the page
+    std::unique_ptr<MacroEditorHost> macroDialogs;
+    bool activeKeysForgotMacro = false;  // the last ForgetMacro changed the active profile
 };
