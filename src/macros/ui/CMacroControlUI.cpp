@@ -298,7 +298,11 @@ void CMacroControlUI::SyncRows(const std::vector<Json::Value>& events, int selec
         }
         const QString stored =
             QString::fromStdString(JsonFile::StyledText(events[static_cast<size_t>(i)]));
-        if (row->GetUserData() != stored) {
+        // A delay typed but not yet saved is shown over too: the row shows what it holds.
+        const dui::CControlUI* delay = row->FindControl(kDelayEdit);
+        const QString delayText =
+            QString::number(MacroEvent::FromJson(events[static_cast<size_t>(i)]).ClampedDelay());
+        if (row->GetUserData() != stored || delay == nullptr || delay->GetText() != delayText) {
             row->SetUserData(stored);
             ShowRow(*row, events[static_cast<size_t>(i)]);
         }

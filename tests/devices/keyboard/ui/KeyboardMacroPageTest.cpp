@@ -219,6 +219,15 @@ TEST_F(KeyboardMacroPageTest, ADelayLeftWhileAnotherMacroIsChosenStaysWithItsOwn
     window->GetPaintManager().SendNotify(edit, dui::DUI_MSGTYPE_KILLFOCUS);
     EXPECT_EQ(Saved(0)[0].delay, 777);
     EXPECT_EQ(Saved(1)[0].delay, 10);
+
+    // Revert drops a delay typed and not saved, on screen too.
+    auto* shown = dynamic_cast<dui::CEditUI*>(
+        Rows()->GetItemAt(0)->FindControl(QStringLiteral("macro_delay")));
+    ASSERT_NE(shown, nullptr);
+    shown->SetText(QStringLiteral("5"));
+    Click(QStringLiteral("macro_btn_cancel"));
+    EXPECT_EQ(shown->GetText(), QStringLiteral("10"));
+    EXPECT_EQ(Saved(1)[0].delay, 10);
 }
 
 TEST_F(KeyboardMacroPageTest, RenameAndDeleteReachTheKeyPanelAndTheKeysThatPlayedTheMacro) {
