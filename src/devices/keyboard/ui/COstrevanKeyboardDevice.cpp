@@ -18,6 +18,7 @@
 #include "keys/KeyFunctionName.h"
 #include "keys/KeyTables.h"
 #include "macros/ui/CMacroControlUI.h"
+#include "macros/ui/SingleKeyCapture.h"
 #include "platform/DataFolders.h"
 #include "platform/DebugLog.h"
 #include "platform/JsonFile.h"
@@ -151,6 +152,7 @@ void COstrevanKeyboardDevice::Notify(dui::TNotifyUI& msg) {
     if (showing || !OwnsControl(msg.pSender)) {
         return;
     }
+    OnKeyEditFocus(msg);
     if (profilePanel->Notify(msg) || OnKeyPageNotify(msg) || OnRepeatNotify(msg) ||
         (macroEditor != nullptr && macroEditor->Notify(msg))) {
         return;
@@ -736,6 +738,9 @@ void COstrevanKeyboardDevice::SetFunctionPage(int type) {
     COstrevanUSBDevice::SetFunctionPage(type);
     if (type != 3 && macroEditor != nullptr) {
         macroEditor->StopRecording();  // a recording ends with its tab
+    }
+    if (type != 2 && keyCapture) {
+        keyCapture->Stop();
     }
     if (type != 2) {
         if (auto* edited = dynamic_cast<CDeviceKeyButtonUI*>(KeyControl(editedKey))) {

@@ -21,6 +21,7 @@
 class CMacroControlUI;
 class DeviceProfilePanel;
 struct MacroEditorHost;
+class SingleKeyCapture;
 struct ProfilePanelServices;
 class KeyboardKeySetPanel;
 class KeyboardLightingPanel;
@@ -112,6 +113,8 @@ public:
     CMacroControlUI* MacroEditor() { return macroEditor; }
     // Questions, messages and file dialogs of the macro editor (the page supplies the rest).
     void SetMacroDialogs(const MacroEditorHost& dialogs);
+    // The desktop capture that runs while the key edit has the focus.
+    SingleKeyCapture& KeyCapture();
     DeviceProfilePanel& ProfilePanel() { return *profilePanel; }
     // Confirmations, messages and file dialogs of the profile controls.
     void SetProfileServices(ProfilePanelServices services);
@@ -155,6 +158,8 @@ private:
     // The macro editor bound to the page: its folder, its names and what it tells the page.
     void BindMacroEditor();
     void ConnectMacroEditor();
+    // The key edit's focus starts and ends the desktop key capture.
+    void OnKeyEditFocus(const dui::TNotifyUI& msg);
     // Before a macro goes: every profile's keys stop playing it; false when one cannot be
     // rewritten.
     bool ForgetMacro(int index);
@@ -179,5 +184,6 @@ private:
     std::vector<std::string> macroNames;
     CMacroControlUI* macroEditor = nullptr;  // a control of the page
     std::unique_ptr<MacroEditorHost> macroDialogs;
+    std::unique_ptr<SingleKeyCapture> keyCapture;
     bool activeKeysForgotMacro = false;  // the last ForgetMacro changed the active profile
 };

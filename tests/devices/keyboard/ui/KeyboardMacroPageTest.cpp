@@ -20,6 +20,7 @@
 #include "macros/MacroLibrary.h"
 #include "macros/ScriptedInputSource.h"
 #include "macros/ui/CMacroControlUI.h"
+#include "macros/ui/SingleKeyCapture.h"
 #include "sim/SimKeyboardProduct.h"
 
 namespace {
@@ -321,6 +322,30 @@ TEST_F(KeyboardMacroPageTest, TheMacroCategoryEncodesTheChosenMacroModeAndCount)
     EXPECT_EQ(window->Find<dui::CComboUI>(QStringLiteral("keyset_macro_over_combo"))->GetCurSel(),
               4);
     EXPECT_EQ(count->GetText(), QStringLiteral("1"));
+}
+
+// Keys the desktop would take are captured from the desktop while the key edit has the focus.
+TEST_F(KeyboardMacroPageTest, TheKeyEditCapturesDesktopKeysOnlyWhileItHasTheFocus) {
+    constexpr uint8_t kAltScanCode = 0x38;
+    device->KeyCapture().SetSourceFactory([] {
+        const uint32_t t = MacroTickMs();
+        return std::make_unique<ScriptedInputSource>(
+            std::vector<HookEvent>{HookEvent::Key(true, kAltScanCode, true, t),
+                                   HookEvent::Key(false, kAltScanCode, true, t + 10)});
+    });
+    device->SetFunctionPage(2);
+    QApplication::processEvents();
+    QTest::mouseClick(device->KeyControl(3), Qt::LeftButton, {},
+                      device->KeyControl(3)->rect().center());
+    auto* edit = window->Find(QStringLiteral("keyset_keyboard_text_edit"));
+    ASSERT_NE(edit, nullptr);
+    window->GetPaintManager().SendNotify(edit, dui::DUI_MSGTYPE_SETFOCUS);
+    EXPECT_TRUE(device->KeyCapture().Active());
+    QApplication::processEvents();
+    // Right Alt alone: the Alt option, no key.
+    EXPECT_EQ(ProfileKey(device->Profile(), 3), (KeyFunction{kFunctionKeyboard, 0x04, 0}));
+    window->GetPaintManager().SendNotify(edit, dui::DUI_MSGTYPE_KILLFOCUS);
+    EXPECT_FALSE(device->KeyCapture().Active());
 }
 
 }  // namespace
