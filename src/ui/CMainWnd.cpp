@@ -20,6 +20,7 @@
 #include "dui/CResourceManager.h"
 #include "hid/DefaultHidBackend.h"
 #include "hid/DeviceGrabThread.h"
+#include "macros/ui/CMacroControlUI.h"
 #include "platform/DataFolders.h"
 #include "platform/DebugLog.h"
 #include "platform/JsonFile.h"
@@ -785,6 +786,9 @@ void CMainWnd::OnMenuCommand(WPARAM wParam) {
         ShowSettingsWindow(true);
     } else if (command->szName == QLatin1String("about_menu")) {
         ShowAboutWindow();
+    } else if (auto* keyboard = dynamic_cast<COstrevanKeyboardDevice*>(SelectedDevice());
+               keyboard != nullptr && keyboard->MacroEditor() != nullptr) {
+        keyboard->MacroEditor()->OnMenuItem(command->szName);
     }
 }
 
@@ -1020,6 +1024,19 @@ void CMainWnd::ConnectPageDialogs(COstrevanKeyboardDevice& keyboard) {
     services.saveProfileFile = [this, documents, filter] {
         return QFileDialog::getSaveFileName(this, QString(), documents(), filter);
     };
+    const QString macroFilter = QLatin1String(CMacroControlUI::kMacroFilter);
+    MacroEditorHost macroDialogs;
+    macroDialogs.confirm = services.confirm;
+    macroDialogs.message = services.message;
+    macroDialogs.openMacroFile = [this, documents, macroFilter] {
+        return std::filesystem::path(
+            QFileDialog::getOpenFileName(this, QString(), documents(), macroFilter).toStdString());
+    };
+    macroDialogs.saveMacroFile = [this, documents, macroFilter] {
+        return std::filesystem::path(
+            QFileDialog::getSaveFileName(this, QString(), documents(), macroFilter).toStdString());
+    };
+    keyboard.SetMacroDialogs(macroDialogs);
     keyboard.SetProfileServices(std::move(services));
 }
 

@@ -2,6 +2,7 @@
 
 #include "dui/CDialogBuilder.h"
 #include "dui/CPaintManagerUI.h"
+#include "macros/ui/CMacroControlUI.h"
 #include "ui/CDeviceKeyButtonUI.h"
 #include "ui/CSelectPanelUI.h"
 
@@ -10,6 +11,7 @@ void RegisterDeviceControls() {
     factory.RegistControl(QStringLiteral("CSelectPanelUI"), [] { return new CSelectPanelUI; });
     factory.RegistControl(QStringLiteral("CDeviceKeyButtonUI"),
                           [] { return new CDeviceKeyButtonUI; });
+    factory.RegistControl(QStringLiteral("CMacroControlUI"), [] { return new CMacroControlUI; });
 }
 
 dui::CControlUI* CreateDeviceControl(const QString& tag) {
@@ -18,6 +20,9 @@ dui::CControlUI* CreateDeviceControl(const QString& tag) {
     }
     if (tag.compare(QStringLiteral("DeviceKeyButton"), Qt::CaseInsensitive) == 0) {
         return new CDeviceKeyButtonUI;
+    }
+    if (tag.compare(QStringLiteral("MacroControl"), Qt::CaseInsensitive) == 0) {
+        return new CMacroControlUI;
     }
     return nullptr;
 }

@@ -7,8 +7,9 @@ namespace dui {
 class CControlUI;
 }
 
-// Registers "CSelectPanelUI" and "CDeviceKeyButtonUI" with the control factory.
+// Registers "CSelectPanelUI", "CDeviceKeyButtonUI" and "CMacroControlUI" with the control
+// factory.
 void RegisterDeviceControls();
-// For a window's control-creation callback: a new control for the layout tags "SelectPanel"
-// and "DeviceKeyButton", else nullptr.
+// For a window's control-creation callback: a new control for the layout tags "SelectPanel",
+// "DeviceKeyButton" and "MacroControl", else nullptr.
 dui::CControlUI* CreateDeviceControl(const QString& tag);

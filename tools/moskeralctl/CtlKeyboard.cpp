@@ -4,6 +4,7 @@
 
 #include "CtlDeviceChannel.h"
 #include "devices/keyboard/KeyboardKeyUpload.h"
+#include "devices/keyboard/KeyboardMacroUpload.h"
 #include "devices/keyboard/KeyboardProfileLighting.h"
 #include "platform/DataFolders.h"
 
@@ -113,6 +114,15 @@ size_t KeyboardMacroCount() {
     return ReadMacroCount(DataFolders::DeviceDataFolder("keyboard") / "macro.config");
 }
 
+std::function<int()> KeyboardMacroUpload(CtlKeyboard& keyboard, CKeyboardProfiledata& profile) {
+    return [&keyboard, &profile] {
+        const MacroLibrary library(DataFolders::DeviceDataFolder("keyboard"));
+        const std::vector<uint8_t> order = ListKeyboardMacros(
+            keyboard.controller.Maps(), profile.GetKeyList(), library.Macros().size());
+        return UploadMacros(keyboard.channel, library, order).result;
+    };
+}
+
 int ReportKeyboardFlow(CtlContext& context, const KeyboardFlowResult& result) {
     switch (result.failedStep) {
         case KeyboardFlowStep::kDone:
@@ -123,6 +133,11 @@ int ReportKeyboardFlow(CtlContext& context, const KeyboardFlowResult& result) {
         case KeyboardFlowStep::kSettings:
             return ReportDeviceError(context, "WriteSystemSettings", result.result);
         case KeyboardFlowStep::kMacros:
+            if (result.result == kMacroUploadTransferFailed) {
+                *context.err << "moskeralctl: the keyboard did not take the macros; the key "
+                                "table was not sent\n";
+                return kExitDeviceError;
+            }
             *context.err << "moskeralctl: the macros are " << result.result
                          << " too large for the keyboard; the key table was not sent\n";
             return kExitDeviceError;
@@ -146,7 +161,8 @@ int SelectAndApplyKeyboardProfile(CtlContext& context, const std::string& name) 
         if (const int status = OpenKeyboardProfile(context, previous); status != kExitOk) {
             return status;
         }
-        keyboard.controller.Maps().BuildKeyMaps(AssignmentsOf(previous.document.GetKeyList()));
+        keyboard.controller.Maps().BuildKeyMaps(
+            AssignmentsOf(previous.document.GetKeyList(), KeyboardMacroCount()));
     }
     CtlKeyboardProfile profile;
     if (const int status = OpenKeyboardProfile(context, profile, name); status != kExitOk) {
@@ -158,6 +174,7 @@ int SelectAndApplyKeyboardProfile(CtlContext& context, const std::string& name) 
             FromLightInfo(profile.document.GetLightInfo(), keyboard.lighting.Lighting()));
         return true;
     };
+    hooks.uploadMacros = KeyboardMacroUpload(keyboard, profile.document);
     const KeyboardFlowResult applied =
         ApplyProfileToKeyboard(keyboard.controller, profile.document, KeyboardMacroCount(), hooks);
     if (const int status = ReportKeyboardFlow(context, applied); status != kExitOk) {

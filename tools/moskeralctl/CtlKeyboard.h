@@ -52,6 +52,10 @@ int OpenKeyboardProfile(CtlContext& context, CtlKeyboardProfile& profile,
 // The number of macros in the keyboard's macro library.
 size_t KeyboardMacroCount();
 
+// The macro upload of a save-and-send, as the window runs it: the macros the profile's keys
+// play, from the keyboard's library, in the slot order the key table uses.
+std::function<int()> KeyboardMacroUpload(CtlKeyboard& keyboard, CKeyboardProfiledata& profile);
+
 // kExitOk for a flow that ran to its end; else the failing step is reported.
 int ReportKeyboardFlow(CtlContext& context, const KeyboardFlowResult& result);
 

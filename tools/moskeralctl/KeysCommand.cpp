@@ -9,6 +9,9 @@
 #include "CtlCommand.h"
 #include "CtlKeyboard.h"
 #include "keys/KeyFunctionText.h"
+#include "macros/MacroAssignment.h"
+#include "macros/MacroLibrary.h"
+#include "platform/DataFolders.h"
 #include "platform/JsonFile.h"
 
 namespace {
@@ -16,11 +19,13 @@ namespace {
 constexpr const char* kUsage =
     "usage: moskeralctl keys dump\n"
     "       moskeralctl keys set KEY FUNCTION\n"
+    "       moskeralctl keys set KEY macro:NAME[,once|repeat|hold|mode3|COUNT]\n"
     "       moskeralctl keys reset [KEY]\n"
     "KEY: a key position 0-125 or the key's name (esc, f5, a, pageup ...)\n";
 
 int Usage(CtlContext& context) {
-    *context.err << kUsage << "FUNCTION: " << kKeyFunctionGrammar << '\n';
+    *context.err << kUsage << "FUNCTION: " << kKeyFunctionGrammar << ", " << kMacroAssignmentGrammar
+                 << '\n';
     return kExitUsage;
 }
 
@@ -67,6 +72,10 @@ struct KeyChange {
     std::optional<KeyFunction> function;  // nullopt: the factory function
 };
 
+std::vector<std::string> KeyboardMacroNames() {
+    return MacroLibrary(DataFolders::DeviceDataFolder("keyboard")).MacroNames();
+}
+
 int Change(CtlContext& context, CtlKeyboard& keyboard, CtlKeyboardProfile& profile,
            const KeyChange& change) {
     if (change.position) {
@@ -77,16 +86,19 @@ int Change(CtlContext& context, CtlKeyboard& keyboard, CtlKeyboardProfile& profi
     } else {
         ResetProfileKeys(profile.document);
     }
-    const KeyboardFlowResult sent = SendKeyAssignments(keyboard.controller, profile.document,
-                                                       KeyboardMacroCount(), KeyboardFlowHooks{});
+    KeyboardFlowHooks hooks;
+    hooks.uploadMacros = KeyboardMacroUpload(keyboard, profile.document);
+    const KeyboardFlowResult sent =
+        SendKeyAssignments(keyboard.controller, profile.document, KeyboardMacroCount(), hooks);
     if (const int status = ReportKeyboardFlow(context, sent); status != kExitOk) {
         return status;
     }
     if (change.position) {
+        const KeyFunction now =
+            ProfileKey(profile.document, *change.position).value_or(KeyFunction{});
+        const std::string macro = MacroAssignmentText(now, KeyboardMacroNames());
         *context.out << *change.position << ' ' << KeyPositionName(*change.position) << ' '
-                     << KeyFunctionText(
-                            ProfileKey(profile.document, *change.position).value_or(KeyFunction{}))
-                     << '\n';
+                     << (macro.empty() ? KeyFunctionText(now) : macro) << '\n';
     }
     return kExitOk;
 }
@@ -109,7 +121,14 @@ int Keys(CtlContext& context) {
             return kExitUsage;
         }
     }
-    if (set) {
+    if (set && IsMacroAssignmentText(args[2])) {
+        const ParsedMacroAssignment parsed = ParseMacroAssignment(args[2], KeyboardMacroNames());
+        if (!parsed.Ok()) {
+            *context.err << "moskeralctl: " << parsed.error << '\n';
+            return kExitUsage;
+        }
+        change.function = parsed.function;
+    } else if (set) {
         const ParsedKeyFunction parsed = ParseKeyFunctionText(args[2]);
         if (!parsed.Ok()) {
             *context.err << "moskeralctl: " << parsed.error << '\n';
@@ -128,13 +147,14 @@ int Keys(CtlContext& context) {
         return status;
     }
     // The keyboard holds the selected profile's keys: reassigned ones are found by them.
-    keyboard.controller.Maps().BuildKeyMaps(AssignmentsOf(profile.document.GetKeyList()));
+    keyboard.controller.Maps().BuildKeyMaps(
+        AssignmentsOf(profile.document.GetKeyList(), KeyboardMacroCount()));
     return dump ? Dump(context, keyboard) : Change(context, keyboard, profile, change);
 }
 
 CtlCommandRegistration reg("keys",
                            "dump|set KEY FUNCTION|reset [KEY]  the keyboard's key functions "
-                           "(FUNCTION: ctrl+shift+f5, mouse:left, media:play ...)",
+                           "(FUNCTION: ctrl+shift+f5, mouse:left, media:play, macro:NAME ...)",
                            Keys);
 
 }  // namespace

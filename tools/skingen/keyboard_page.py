@@ -216,6 +216,22 @@ def profile_menu():
             'maxchar="64"/>%s<Control/></HorizontalLayout>' % buttons)
 
 
+def macro_page():
+    """The macro category: which macro, how it plays, and the count for "a number of times"."""
+    modes = "".join('<ListLabelElement text="keyset_macro_mode_%d" resourcetext="true" height="30"/>'
+                    % n for n in range(5))
+    return ('<VerticalLayout childpadding="6">'
+            + field("keyset_category_9",
+                    '<Combo name="keyset_macro_combo" style="combo" width="260"/>')
+            + '<HorizontalLayout height="34" childpadding="12">'
+            '<Label text="keyset_label_play" resourcetext="true" style="field_label" width="110"/>'
+            '<Combo name="keyset_macro_over_combo" style="combo" width="260">%s</Combo>'
+            '<HorizontalLayout name="keyset_macro_cycle_layout" visible="false" width="200" '
+            'childpadding="8"><Label text="keyset_label_times" resourcetext="true" '
+            'style="field_label" width="96"/>%s</HorizontalLayout>'
+            '</HorizontalLayout></VerticalLayout>' % (modes, number_edit("keyset_macro_cycle_edit", 3)))
+
+
 def keys_body():
     """The key assignment panel: hidden until a key of the picture is chosen. One page of
     fields per function category, in the order the panel's category table gives."""
@@ -241,6 +257,7 @@ def keys_body():
         field("keyset_category_8", '<Combo name="keyset_system_combo" style="combo" width="260"/>'),
         field("keyset_category_11",
               '<Combo name="keyset_combokey_combo" style="combo" width="260"/>'),
+        macro_page(),
     ]
     buttons = "".join(
         '<Button name="%s" style="%s" text="%s" resourcetext="true" width="150"/>' % b
@@ -317,7 +334,8 @@ def main():
         "light": section("device_light_section", "section_light", light_body()),
         "keys": section("device_keyset_section", "section_keys", keys_body()),
         "other": section("device_other_section", "section_other"),
-        "macro": section("device_macro_section", "section_macro"),
+        "macro": section("device_macro_section", "section_macro",
+                         INDENT + '<MacroControl name="macro_control"/>\n'),
         "cursor": section("device_cursor_section", "section_cursor"),
         "system": section("device_system_section", "section_system", system_body()),
     }

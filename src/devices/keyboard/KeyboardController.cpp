@@ -1,5 +1,7 @@
 #include "devices/keyboard/KeyboardController.h"
 
+#include <algorithm>
+
 #include "devices/keyboard/KeyboardCustomColours.h"
 #include "devices/keyboard/KeyboardProfileLighting.h"
 #include "lighting/LightingModes.h"
@@ -51,11 +53,24 @@ void KeyboardController::SetSystemStages(const KeyboardSystemStages& values) {
     }
 }
 
-std::vector<KeyFunction> AssignmentsOf(const std::vector<KeyListEntry>& keys) {
+std::vector<KeyFunction> AssignmentsOf(const std::vector<KeyListEntry>& keys, size_t macroCount) {
     std::vector<KeyFunction> functions;
     functions.reserve(keys.size());
+    std::vector<uint8_t> slots;  // library index of each device macro slot
     for (const KeyListEntry& key : keys) {
-        functions.push_back(key.assignment);
+        KeyFunction function = key.assignment;
+        if (function.IsMacro()) {
+            if (function.f1 >= macroCount) {
+                function = key.defaultAssignment;
+            } else {
+                auto slot = std::find(slots.begin(), slots.end(), function.f1);
+                if (slot == slots.end()) {
+                    slot = slots.insert(slots.end(), function.f1);
+                }
+                function.f1 = static_cast<uint8_t>(slot - slots.begin());
+            }
+        }
+        functions.push_back(function);
     }
     return functions;
 }

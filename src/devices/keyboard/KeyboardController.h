@@ -4,6 +4,7 @@
 // interfaces with their synchronisation threads, and the streaming of host-driven frames. The
 // Qt device object owns one and delegates to it; moskeralctl and the tests use it directly.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,8 +21,12 @@
 #include "lighting/KeyboardLighting.h"
 #include "profiles/CKeyboardProfiledata.h"
 
-// The functions of a key list by key position: what the keyboard was last sent for them.
-std::vector<KeyFunction> AssignmentsOf(const std::vector<KeyListEntry>& keys);
+// The functions of a key list by key position: what the keyboard was last sent for them. The
+// key table numbers macros by device slot in order of first use, and plays a key whose macro
+// is beyond the library (`macroCount`) as its default, so the list's macro references are
+// turned into what the table holds.
+std::vector<KeyFunction> AssignmentsOf(const std::vector<KeyListEntry>& keys,
+                                       size_t macroCount = SIZE_MAX);
 
 class KeyboardController {
 public:

@@ -7,6 +7,7 @@
 #include "keys/KeyTableUpload.h"
 #include "keys/KeyTables.h"
 #include "lighting/LightingModes.h"
+#include "macros/MacroUpload.h"
 
 std::optional<KeyFunction> ProfileKey(CKeyboardProfiledata& profile, size_t position) {
     for (const KeyListEntry& key : profile.GetKeyList()) {
@@ -97,7 +98,9 @@ KeyboardFlowResult SendKeyAssignments(KeyboardController& controller, CKeyboardP
     if (outcome.macroResult != 0 && hooks.reportMacros) {
         hooks.reportMacros(outcome.macroResult);
     }
-    if (outcome.macroResult > 0) {
+    // Macros that did not reach the keyboard hold the key table back: its keys would play
+    // macros the keyboard never got.
+    if (outcome.macroResult > 0 || outcome.macroResult == kMacroUploadTransferFailed) {
         outcome.failedStep = KeyboardFlowStep::kMacros;
         outcome.result = outcome.macroResult;
         return outcome;

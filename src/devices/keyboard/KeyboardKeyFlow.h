@@ -35,7 +35,8 @@ bool ResetDanglingMacroKeys(CKeyboardProfiledata& profile, size_t macroCount);
 
 struct KeyboardFlowHooks {
     // The macro upload: 0 sent or nothing to send, N > 0 the macros are N too large, -1 no
-    // memory for them. Without a hook there is nothing to send.
+    // memory for them, -2 the keyboard did not take them. Without a hook there is nothing to
+    // send.
     std::function<int()> uploadMacros;
     // Shows the message for a non-zero macro result; runs before the key table is sent.
     std::function<void(int macroResult)> reportMacros;
@@ -56,7 +57,7 @@ struct KeyboardFlowResult {
 };
 
 // Save and send: macros, their message, the key table, the profile saved, the display refreshed.
-// A too-large macro set stops before the key table.
+// A too-large macro set, or one the keyboard did not take, stops before the key table.
 KeyboardFlowResult SendKeyAssignments(KeyboardController& controller, CKeyboardProfiledata& profile,
                                       size_t macroCount, const KeyboardFlowHooks& hooks);
 

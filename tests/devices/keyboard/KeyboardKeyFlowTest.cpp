@@ -8,6 +8,7 @@
 #include "../../support/TempFolder.h"
 #include "SimKeyboardFixture.h"
 #include "devices/keyboard/KeyboardKeyFlow.h"
+#include "macros/MacroUpload.h"
 #include "platform/JsonFile.h"
 
 namespace {
@@ -86,16 +87,23 @@ TEST_F(KeyboardKeyFlowTest, ApplyWritesSettingsThenMacrosThenKeyTableThenSaves) 
     EXPECT_EQ(StoredInFile(1), kMute);
 }
 
-TEST_F(KeyboardKeyFlowTest, MacrosTooLargeStopBeforeTheKeyTableAndTheSave) {
+// Macros too large, or a transfer the keyboard did not take: its keys must not point at macros
+// it never got.
+TEST_F(KeyboardKeyFlowTest, MacrosNotSentStopBeforeTheKeyTableAndTheSave) {
     ASSERT_TRUE(SetProfileKey(profile, 1, kMute));
     const KeyFunction inFile = StoredInFile(1);
-    const KeyboardFlowResult result = SendKeyAssignments(controller, profile, 0, TracingHooks(3));
-    EXPECT_EQ(result.failedStep, KeyboardFlowStep::kMacros);
-    EXPECT_EQ(result.result, 3);
-    const std::vector<std::string> expected = {"macros", "report 3"};
-    EXPECT_EQ(trace, expected);
-    EXPECT_EQ(Sent(kCmdWriteKeyTable), 0u);
-    EXPECT_EQ(StoredInFile(1), inFile);
+    for (const int macroResult : {3, kMacroUploadTransferFailed}) {
+        trace.clear();
+        const KeyboardFlowResult result =
+            SendKeyAssignments(controller, profile, 0, TracingHooks(macroResult));
+        EXPECT_EQ(result.failedStep, KeyboardFlowStep::kMacros) << macroResult;
+        EXPECT_EQ(result.result, macroResult);
+        const std::vector<std::string> expected = {"macros",
+                                                   "report " + std::to_string(macroResult)};
+        EXPECT_EQ(trace, expected);
+        EXPECT_EQ(Sent(kCmdWriteKeyTable), 0u) << macroResult;
+        EXPECT_EQ(StoredInFile(1), inFile);
+    }
 }
 
 TEST_F(KeyboardKeyFlowTest, AFailedLoadSendsNothing) {

@@ -17,6 +17,8 @@
 #include "dui/CResourceManager.h"
 #include "keys/KeyFunctionName.h"
 #include "keys/KeyTables.h"
+#include "macros/ui/CMacroControlUI.h"
+#include "macros/ui/SingleKeyCapture.h"
 #include "platform/DataFolders.h"
 #include "platform/DebugLog.h"
 #include "platform/JsonFile.h"
@@ -150,7 +152,9 @@ void COstrevanKeyboardDevice::Notify(dui::TNotifyUI& msg) {
     if (showing || !OwnsControl(msg.pSender)) {
         return;
     }
-    if (profilePanel->Notify(msg) || OnKeyPageNotify(msg) || OnRepeatNotify(msg)) {
+    OnKeyEditFocus(msg);
+    if (profilePanel->Notify(msg) || OnKeyPageNotify(msg) || OnRepeatNotify(msg) ||
+        (macroEditor != nullptr && macroEditor->Notify(msg))) {
         return;
     }
     if (const auto changed = lightingPanel->Apply(msg, keyboardLighting.Lighting())) {
@@ -295,8 +299,11 @@ void COstrevanKeyboardDevice::RebuildKeyNames() {
 
 void COstrevanKeyboardDevice::ReportMacroResult(int result) {
     QString text;
-    if (result == -1) {
+    if (result == kMacroUploadNoMemory) {
         text = dui::CResourceManager::GetInstance().GetText(QStringLiteral("message_text_7"));
+    } else if (result == kMacroUploadTransferFailed) {
+        text = dui::CResourceManager::GetInstance().GetText(
+            QStringLiteral("macro_upload_failed_text"));
     } else {
         // The translation is a format string for one number: anything else in it is shown as
         // text, never used as a format.
@@ -376,14 +383,22 @@ void COstrevanKeyboardDevice::InitDevicePage() {
         profilePanel->SelectOpTab(1);
         profileName = profilePanel->Store().GetCurrentProfileId();
     }
-    LoadMacroAndLightLists();
     keySetPanel->Fill([this](size_t row) { OnKeyCaptured(row); });
+    LoadMacroAndLightLists();
+    BindMacroEditor();
     lightingPanel->SetEffects(
         lightStyleNames, std::vector<bool>(lightStyleVisible.begin(), lightStyleVisible.end()));
 }
 
 void COstrevanKeyboardDevice::LoadMacroAndLightLists() {
-    macroNames = MacroLibrary(UserFolder()).MacroNames();
+    std::vector<std::string> names = MacroLibrary(UserFolder()).MacroNames();
+    if (names != macroNames || keySetPanel->MacroCount() != names.size()) {
+        macroNames = std::move(names);
+        keySetPanel->FillMacroList(macroNames);
+        if (keySetPanel->EditedKey() >= 0) {
+            keySetPanel->ShowFunction(keySetPanel->Current());
+        }
+    }
     controller->LoadModeNumbers(DefaultFolder() / "default_light.json");
     const BuiltInEffectList& modes = controller->ModeNumbers();
     lightStyleNames = modes.Names();
@@ -482,7 +497,7 @@ void COstrevanKeyboardDevice::OnConnected() {
     controller->ReadKeyTables();
     LoadProfile();
     // The keyboard holds the profile's keys: reassigned ones are found by them.
-    controller->Maps().BuildKeyMaps(AssignmentsOf(profile.GetKeyList()));
+    controller->Maps().BuildKeyMaps(AssignmentsOf(profile.GetKeyList(), MacroCount()));
     controller->ReadSettings();
     SyncLightingCopy();
     RefreshPage();
@@ -732,6 +747,12 @@ int COstrevanKeyboardDevice::UploadMacros() {
 
 void COstrevanKeyboardDevice::SetFunctionPage(int type) {
     COstrevanUSBDevice::SetFunctionPage(type);
+    if (type != 3 && macroEditor != nullptr) {
+        macroEditor->StopRecording();  // a recording ends with its tab
+    }
+    if (type != 2 && keyCapture) {
+        keyCapture->Stop();
+    }
     if (type != 2) {
         if (auto* edited = dynamic_cast<CDeviceKeyButtonUI*>(KeyControl(editedKey))) {
             edited->SetPanelSelected(false);

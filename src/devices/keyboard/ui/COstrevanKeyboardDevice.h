@@ -18,7 +18,10 @@
 #include "profiles/CKeyboardProfiledata.h"
 #include "protocol/COstrevanUSBDevice.h"
 
+class CMacroControlUI;
 class DeviceProfilePanel;
+struct MacroEditorHost;
+class SingleKeyCapture;
 struct ProfilePanelServices;
 class KeyboardKeySetPanel;
 class KeyboardLightingPanel;
@@ -109,6 +112,12 @@ public:
     // The message of a non-zero macro upload result.
     void ReportMacroResult(int result);
     KeyboardKeySetPanel& KeySetPanel() { return *keySetPanel; }
+    // The macro editor of the page; null when the layout has none.
+    CMacroControlUI* MacroEditor() { return macroEditor; }
+    // Questions, messages and file dialogs of the macro editor (the page supplies the rest).
+    void SetMacroDialogs(const MacroEditorHost& dialogs);
+    // The desktop capture that runs while the key edit has the focus.
+    SingleKeyCapture& KeyCapture();
     DeviceProfilePanel& ProfilePanel() { return *profilePanel; }
     // Confirmations, messages and file dialogs of the profile controls.
     void SetProfileServices(ProfilePanelServices services);
@@ -149,6 +158,14 @@ private:
     // The panel's function becomes the edited key's, in the profile and on the picture.
     void ApplyEditedKey(KeyFunction function);
     void OnKeyCaptured(size_t row);
+    // The macro editor bound to the page: its folder, its names and what it tells the page.
+    void BindMacroEditor();
+    void ConnectMacroEditor();
+    // The key edit's focus starts and ends the desktop key capture.
+    void OnKeyEditFocus(const dui::TNotifyUI& msg);
+    // Before a macro goes: every profile's keys stop playing it; false when one cannot be
+    // rewritten.
+    bool ForgetMacro(int index);
     // The repeat rate slider, delay options and their reset; false for other notifications.
     bool OnRepeatNotify(const dui::TNotifyUI& msg);
     void ShowRepeatDelay(uint16_t delay);
@@ -168,4 +185,8 @@ private:
     bool showing = false;  // the page is being filled from the state: no change to act on
     LightThread lightThread;
     std::vector<std::string> macroNames;
+    CMacroControlUI* macroEditor = nullptr;  // a control of the page
+    std::unique_ptr<MacroEditorHost> macroDialogs;
+    std::unique_ptr<SingleKeyCapture> keyCapture;
+    bool activeKeysForgotMacro = false;  // the last ForgetMacro changed the active profile
 };

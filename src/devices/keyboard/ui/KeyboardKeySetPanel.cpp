@@ -43,12 +43,12 @@ constexpr std::array<const char*, 4> kButtons = {"key_butt_keydefalut", "key_but
 constexpr int kItemHeight = 30;
 
 // The categories the keyboard's panel offers, with their page in the page layout. DPI and gun
-// keys belong to mice; macros join when the macro editor lands.
+// keys belong to mice.
 struct CategoryPage {
     KeyCategory category;
     int page;
 };
-constexpr std::array<CategoryPage, 9> kCategories = {{
+constexpr std::array<CategoryPage, 10> kCategories = {{
     {KeyCategory::kNone, 0},
     {KeyCategory::kMouseButton, 1},
     {KeyCategory::kHorizontalRepeat, 2},
@@ -58,6 +58,7 @@ constexpr std::array<CategoryPage, 9> kCategories = {{
     {KeyCategory::kMedia, 6},
     {KeyCategory::kSystem, 7},
     {KeyCategory::kOfficeShortcut, 8},
+    {KeyCategory::kMacro, 9},
 }};
 
 QString Translated(std::string_view key) {
@@ -201,7 +202,7 @@ void KeyboardKeySetPanel::ShowFunction(KeyFunction function) {
     fields.swingDelay = fields.swingSpeed = fields.wheelDelay = fields.wheelSpeed = "0";
     fields.fireInterval = "50";
     fields.fireCount = "2";
-    current = DecodeFunction(function, 0, fields);
+    current = DecodeFunction(function, MacroCount(), fields);
     ShowFields(fields);
 }
 
@@ -245,6 +246,7 @@ void KeyboardKeySetPanel::ShowFields(const KeyAssignmentFields& fields) {
     SelectComboItem(page, kMediaCombo, fields.mediaItem);
     SelectComboItem(page, kSystemCombo, fields.systemItem);
     SelectComboItem(page, kOfficeCombo, fields.officeItem);
+    ShowMacroFields(fields);
 }
 
 KeyAssignmentFields KeyboardKeySetPanel::ReadFields() {
@@ -270,6 +272,7 @@ KeyAssignmentFields KeyboardKeySetPanel::ReadFields() {
     fields.mediaItem = ComboItem(page, kMediaCombo);
     fields.systemItem = ComboItem(page, kSystemCombo);
     fields.officeItem = ComboItem(page, kOfficeCombo);
+    ReadMacroFields(fields);
     return fields;
 }
 
@@ -283,7 +286,7 @@ KeyFunction KeyboardKeySetPanel::Encode() {
             }
         }
     }
-    current = EncodeFunction(fields, current, 0);
+    current = EncodeFunction(fields, current, MacroCount());
     return current;
 }
 
@@ -347,6 +350,9 @@ bool KeyboardKeySetPanel::IsApplyTrigger(const dui::TNotifyUI& msg) {
         return false;
     }
     const QString name = msg.pSender->GetName();
+    if (IsMacroApplyTrigger(msg)) {
+        return true;
+    }
     if (msg.sType == dui::DUI_MSGTYPE_ITEMSELECT) {
         return IsOneOf(name, {&kFunctionCombo, &kMouseCombo, &kSwingCombo, &kWheelCombo,
                               &kMediaCombo, &kSystemCombo, &kOfficeCombo});

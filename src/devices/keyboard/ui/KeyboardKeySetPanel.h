@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "dui/UIDefs.h"
 #include "keys/KeyFunction.h"
@@ -53,6 +55,14 @@ public:
     // key; returns the new function to apply, or nothing for a key the panel cannot assign.
     std::optional<KeyFunction> Capture(size_t row);
 
+    // The macro category's list: the library's macro names in library order, kept in step with
+    // the macro editor (an index of -1 or an empty name is ignored).
+    void FillMacroList(const std::vector<std::string>& names);
+    void AddMacroName(const std::string& name);
+    void RemoveMacroName(int index);
+    void RenameMacroName(int index, const std::string& name);
+    size_t MacroCount() const;
+
     void EnableButtons(bool enabled);
     // Whether `msg` is a change of the fields that takes effect at once.
     static bool IsApplyTrigger(const dui::TNotifyUI& msg);
@@ -68,6 +78,9 @@ private:
     void SelectModifier(int option);
     int SelectedModifier() const;
     void SetKeyText(const std::string& nameKey);
+    void ReadMacroFields(KeyAssignmentFields& fields);
+    void ShowMacroFields(const KeyAssignmentFields& fields);
+    static bool IsMacroApplyTrigger(const dui::TNotifyUI& msg);
 
     dui::CControlUI& page;
     std::function<void(size_t)> keyPressed;
