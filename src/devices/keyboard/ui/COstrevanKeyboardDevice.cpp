@@ -8,7 +8,6 @@
 #include "devices/keyboard/KeyboardMacroUpload.h"
 #include "devices/keyboard/KeyboardProfileLighting.h"
 #include "devices/keyboard/ui/KeyboardKeySetPanel.h"
-#include "devices/keyboard/ui/KeyboardLightingPanel.h"
 #include "dui/CButtonUI.h"
 #include "dui/CContainerUI.h"
 #include "dui/CEditUI.h"
@@ -17,6 +16,7 @@
 #include "dui/CResourceManager.h"
 #include "keys/KeyFunctionName.h"
 #include "keys/KeyTables.h"
+#include "lighting/ui/CLightControlUI.h"
 #include "platform/DataFolders.h"
 #include "platform/DebugLog.h"
 #include "platform/JsonFile.h"
@@ -25,6 +25,7 @@
 #include "profiles/ui/DeviceProfilePanel.h"
 #include "protocol/IPowerIndicator.h"
 #include "ui/CDeviceKeyButtonUI.h"
+#include "ui/CSelectPanelUI.h"
 
 namespace {
 
@@ -128,10 +129,15 @@ COstrevanKeyboardDevice::COstrevanKeyboardDevice()
           })),
       poster(std::make_unique<EventPoster>(*queue)),
       controller(std::make_unique<KeyboardController>(channel, keyboardLighting)),
-      lightingPanel(std::make_unique<KeyboardLightingPanel>(*this)),
+      lightingPanel(std::make_unique<CLightControlUI>(*this, LightDeviceKind::kKeyboard)),
       keySetPanel(std::make_unique<KeyboardKeySetPanel>(*this)),
       profilePanel(std::make_unique<DeviceProfilePanel>(*this)) {
     controller->SetEventSink(poster.get());
+    lightingPanel->SetDueCallback([this] {
+        if (const auto due = lightingPanel->TakeDueWrite(keyboardLighting.Lighting())) {
+            ChangeLighting(*due);
+        }
+    });
 }
 
 COstrevanKeyboardDevice::~COstrevanKeyboardDevice() {
@@ -150,12 +156,65 @@ void COstrevanKeyboardDevice::Notify(dui::TNotifyUI& msg) {
     if (showing || !OwnsControl(msg.pSender)) {
         return;
     }
-    if (profilePanel->Notify(msg) || OnKeyPageNotify(msg) || OnRepeatNotify(msg)) {
+    if (profilePanel->Notify(msg) || OnKeyPageNotify(msg) || OnRepeatNotify(msg) ||
+        OnPaintNotify(msg)) {
+        return;
+    }
+    if (const auto action = lightingPanel->CustomButton(msg);
+        action != CLightControlUI::CustomAction::None) {
+        PaintAllKeys(action == CLightControlUI::CustomAction::AllOn);
         return;
     }
     if (const auto changed = lightingPanel->Apply(msg, keyboardLighting.Lighting())) {
         ChangeLighting(*changed);
     }
+}
+
+bool COstrevanKeyboardDevice::OnPaintNotify(const dui::TNotifyUI& msg) {
+    static const QString kLightPrefix = QStringLiteral("light_");
+    if (msg.pSender == nullptr || functionPage != 1 ||
+        keyboardLighting.Lighting().mode != KeyboardMode::kCustomColours) {
+        return false;
+    }
+    if (msg.sType == dui::DUI_MSGTYPE_CLICK &&
+        msg.pSender->GetClass() == QStringLiteral("DeviceKeyButton")) {
+        PaintKey(IndexAfterPrefix(msg.pSender->GetUserData(), kLightPrefix));
+        return true;
+    }
+    if (msg.sType != DUI_MSGTYPE_CLICKSELECTEND || msg.pSender->GetName() != kKeyPanelName) {
+        return false;
+    }
+    // A drag paints every key it covered and writes the page once.
+    std::vector<int> covered;
+    for (auto* key : dui::DescendantsOf<CDeviceKeyButtonUI>(*msg.pSender)) {
+        if (key->IsPanelSelected()) {
+            covered.push_back(IndexAfterPrefix(key->GetUserData(), kLightPrefix));
+            key->SetPanelSelected(false);
+        }
+    }
+    for (size_t i = 0; i < covered.size(); ++i) {
+        controller->PaintCustomKey(covered[i], i + 1 == covered.size());
+    }
+    PresentFrame();
+    return true;
+}
+
+bool COstrevanKeyboardDevice::PaintKey(int position) {
+    if (!controller->PaintCustomKey(position, true)) {
+        return false;
+    }
+    PresentFrame();
+    return true;
+}
+
+void COstrevanKeyboardDevice::PaintAllKeys(bool on) {
+    const LightingState state = keyboardLighting.Lighting();
+    if (state.mode != KeyboardMode::kCustomColours) {
+        return;
+    }
+    const KeyColor colour = on ? KeyColor{state.red, state.green, state.blue, 0} : KeyColor{};
+    controller->StoreCustomColours(std::vector<KeyColor>(kKeyboardLightCount, colour));
+    PresentFrame();
 }
 
 bool COstrevanKeyboardDevice::OnKeyPageNotify(const dui::TNotifyUI& msg) {

@@ -18,10 +18,13 @@
 #include "devices/keyboard/ui/KeyboardKeySetPanel.h"
 #include "dui/CButtonUI.h"
 #include "dui/CComboUI.h"
+#include "dui/CEditUI.h"
 #include "dui/CProgressUI.h"
+#include "dui/CResourceManager.h"
 #include "hid/UsbDeviceTables.h"
 #include "hid/VirtualHidBus.h"
 #include "lighting/LightingModes.h"
+#include "lighting/ui/CLightControlUI.h"
 #include "macros/MacroEvent.h"
 #include "macros/MacroLibrary.h"
 #include "macros/MacroUpload.h"
@@ -1160,6 +1163,179 @@ TEST_F(KeyPageTest, RepeatSettingsGoToTheProfileAndShowTheirDelay) {
     device->RefreshPage();
     EXPECT_TRUE(window->Find<dui::COptionUI>(QStringLiteral("repeat_delay_check_0"))->IsSelected());
     EXPECT_EQ(label->GetText(), QStringLiteral("Delay: 250ms"));
+}
+
+}  // namespace
+
+namespace {
+
+// The lighting control on the keyboard page: the controls each effect offers, clamped colour
+// edits, quiet programmatic updates, spaced slider writes and per-key painting.
+class LightControlPageTest : public KeyPageTest {
+protected:
+    COstrevanKeyboardDevice* LightingPage() {
+        COstrevanKeyboardDevice* device = ConnectedPage();
+        if (device != nullptr) {
+            device->SetFunctionPage(1);
+        }
+        return device;
+    }
+    size_t Sent(uint8_t code) const {
+        const auto requests = keyboard.Requests();
+        return static_cast<size_t>(std::count_if(requests.begin(), requests.end(),
+                                                 [code](const auto& p) { return p[3] == code; }));
+    }
+    size_t SettingsWrites() const { return Sent(kCmdWriteConfig); }
+    // The custom page's bytes of a key position, as the keyboard holds them.
+    std::array<uint8_t, 3> PageColour(COstrevanKeyboardDevice& device, int position, int page = 0) {
+        const size_t light =
+            device.Controller().Maps().LedOfPosition()[static_cast<size_t>(position)];
+        const SimKeyboardMemory memory = keyboard.Memory();
+        const size_t at = static_cast<size_t>(page) * SimKeyboardMemory::kPageSize + 3 * light;
+        return {memory.colourPages[at], memory.colourPages[at + 1], memory.colourPages[at + 2]};
+    }
+    void CustomColours(COstrevanKeyboardDevice& device, uint8_t red, uint8_t green, uint8_t blue) {
+        LightingState state = device.LightingEngine().Lighting();
+        state.mode = KeyboardMode::kCustomColours;
+        state.red = red;
+        state.green = green;
+        state.blue = blue;
+        device.ChangeLighting(state);
+        device.RefreshPage();
+    }
+};
+
+TEST_F(LightControlPageTest, EachEffectOffersItsOwnControls) {
+    ASSERT_NE(LightingPage(), nullptr);
+    auto* speed = window->Find(QStringLiteral("deng_speed_layout"));
+    auto* zone = window->Find(QStringLiteral("light_combo_ZZCCmodeSelectLayout"));
+    auto* custom = window->Find(QStringLiteral("lightcustom_layout"));
+    Choose(QStringLiteral("light_combo_modeSelect"), KeyboardMode::kSecondaryZone);
+    EXPECT_FALSE(speed->IsVisible());
+    EXPECT_TRUE(zone->IsVisible());
+    EXPECT_FALSE(window->Find(QStringLiteral("light_color_layout"))->IsEnabled());
+    Choose(QStringLiteral("light_combo_modeSelect"), 3);
+    EXPECT_TRUE(speed->IsVisible());
+    EXPECT_FALSE(zone->IsVisible());
+    EXPECT_EQ(
+        window->Find(QStringLiteral("deng_FXL_check"))->GetText(),
+        dui::CResourceManager::GetInstance().GetText(QStringLiteral("light_set_clockwise_text")));
+    Choose(QStringLiteral("light_combo_modeSelect"), KeyboardMode::kCustomColours);
+    EXPECT_TRUE(custom->IsVisible());
+    EXPECT_FALSE(window->Find(QStringLiteral("deng_7color_check"))->IsEnabled());
+}
+
+TEST_F(LightControlPageTest, ColourEditsAreClampedAndNeverWrapRound) {
+    COstrevanKeyboardDevice* device = LightingPage();
+    ASSERT_NE(device, nullptr);
+    Choose(QStringLiteral("light_combo_modeSelect"), kStaticMode);
+    const QString edits[3] = {QStringLiteral("deng_edit_R"), QStringLiteral("deng_edit_G"),
+                              QStringLiteral("deng_edit_B")};
+    const QString typed[3] = {QStringLiteral("-5"), QStringLiteral("300"), QString()};
+    for (int i = 0; i < 3; ++i) {
+        window->Find<dui::CEditUI>(edits[i])->SetText(typed[i]);
+    }
+    window->GetPaintManager().SendNotify(window->Find(edits[1]), dui::DUI_MSGTYPE_KILLFOCUS);
+    const auto record = Record();
+    EXPECT_EQ(record[6], 0);
+    EXPECT_EQ(record[7], 255);
+    EXPECT_EQ(record[8], 0);
+    EXPECT_EQ(window->Find(edits[0])->GetText(), QStringLiteral("0"));
+    EXPECT_EQ(window->Find(edits[1])->GetText(), QStringLiteral("255"));
+    EXPECT_EQ(window->Find(edits[2])->GetText(), QStringLiteral("0"));
+    EXPECT_EQ(device->Profile().GetLightInfo().Green, 255);
+}
+
+TEST_F(LightControlPageTest, ShowingALightingSendsAndStoresNothing) {
+    COstrevanKeyboardDevice* device = LightingPage();
+    ASSERT_NE(device, nullptr);
+    const size_t writes = SettingsWrites();
+    const LightInfo stored = device->Profile().GetLightInfo();
+    LightingState shown = device->LightingEngine().Lighting();
+    shown.mode = 5;
+    shown.brightness = 1;
+    shown.speed = 3;
+    shown.direction = 1 - shown.direction;
+    shown.multiColour = 1;
+    shown.red = 0x12;
+    shown.customPage = 2;
+    device->LightingPanel().Show(shown);
+    QApplication::processEvents();
+    EXPECT_EQ(SettingsWrites(), writes);
+    EXPECT_EQ(device->Profile().GetLightInfo().SelectItem, stored.SelectItem);
+    EXPECT_EQ(window->Find<dui::CComboUI>(QStringLiteral("light_combo_modeSelect"))->GetCurSel(),
+              5);
+    EXPECT_EQ(window->Find(QStringLiteral("deng_edit_R"))->GetText(), QStringLiteral("18"));
+}
+
+TEST_F(LightControlPageTest, ADraggedSliderWritesSpacedOutAndEndsOnItsLastValue) {
+    ASSERT_NE(LightingPage(), nullptr);
+    SliderWriteDebouncer::Clock::time_point now{100s};
+    CLightControlUI control(*window->Find(QStringLiteral("root")), LightDeviceKind::kKeyboard,
+                            [&now] { return now; });
+    auto* slider = window->Find<dui::CSliderUI>(QStringLiteral("deng_light_slider"));
+    LightingState state{};
+    std::vector<uint8_t> written;
+    const auto start = now;
+    for (int step = 0; step < 200; ++step, now += 2ms) {
+        if (const auto due = control.TakeDueWrite(state)) {
+            written.push_back(due->brightness);
+        }
+        slider->SetValue(step % 5);
+        dui::TNotifyUI msg;
+        msg.sType = dui::DUI_MSGTYPE_MOVEVALUECHANGED;
+        msg.pSender = slider;
+        if (const auto changed = control.Apply(msg, state)) {
+            written.push_back(changed->brightness);
+        }
+    }
+    now += SliderWriteDebouncer::kInterval;
+    const auto due = control.TakeDueWrite(state);
+    ASSERT_TRUE(due.has_value());
+    written.push_back(due->brightness);
+    EXPECT_EQ(written.back(), 199 % 5);
+    EXPECT_LE(written.size(), static_cast<size_t>((now - start) / 50ms) + 1);
+    EXPECT_EQ(control.TakeDueWrite(state), std::nullopt);
+}
+
+TEST_F(LightControlPageTest, ClickingAndDraggingPaintKeysIntoTheCustomPage) {
+    COstrevanKeyboardDevice* device = LightingPage();
+    ASSERT_NE(device, nullptr);
+    CustomColours(*device, 0xFF, 0x00, 0x00);
+    ClickKey(*device, 44);  // W
+    EXPECT_EQ(PageColour(*device, 44), (std::array<uint8_t, 3>{0xFF, 0x00, 0x00}));
+    EXPECT_EQ(device->Profile().GetCustomLightColors(0, kKeyboardLightCount)[44].red, 0xFF);
+    EXPECT_EQ(PageColour(*device, 43), (std::array<uint8_t, 3>{}));
+
+    // A drag over A, S and D paints the three with one page write.
+    LightingState blue = device->LightingEngine().Lighting();
+    blue.red = 0;
+    blue.blue = 0xFF;
+    device->ChangeLighting(blue);
+    const size_t pages = Sent(kCmdWritePagedBlock);
+    for (const int key : {64, 65, 66}) {
+        dynamic_cast<CDeviceKeyButtonUI*>(device->KeyControl(key))->SetPanelSelected(true);
+    }
+    window->GetPaintManager().SendNotify(device->KeyPanel(), DUI_MSGTYPE_CLICKSELECTEND);
+    for (const int key : {64, 65, 66}) {
+        EXPECT_EQ(PageColour(*device, key), (std::array<uint8_t, 3>{0, 0, 0xFF})) << key;
+    }
+    EXPECT_EQ(PageColour(*device, 44)[0], 0xFF);
+    EXPECT_GT(Sent(kCmdWritePagedBlock), pages);
+
+    Click(QStringLiteral("light_custom_all_off"));
+    EXPECT_EQ(PageColour(*device, 44), (std::array<uint8_t, 3>{}));
+    Click(QStringLiteral("light_custom_all_on"));
+    EXPECT_EQ(PageColour(*device, 0), (std::array<uint8_t, 3>{0, 0, 0xFF}));
+}
+
+TEST_F(LightControlPageTest, OutsideTheCustomEffectClicksPaintNothing) {
+    COstrevanKeyboardDevice* device = LightingPage();
+    ASSERT_NE(device, nullptr);
+    Choose(QStringLiteral("light_combo_modeSelect"), kStaticMode);
+    const size_t pages = Sent(kCmdWritePagedBlock);
+    ClickKey(*device, 44);
+    EXPECT_EQ(Sent(kCmdWritePagedBlock), pages);
 }
 
 }  // namespace
