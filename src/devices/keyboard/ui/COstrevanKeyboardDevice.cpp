@@ -16,6 +16,7 @@
 #include "dui/CResourceManager.h"
 #include "keys/KeyFunctionName.h"
 #include "keys/KeyTables.h"
+#include "lighting/ui/CColorSelectWnd.h"
 #include "lighting/ui/CLightControlUI.h"
 #include "platform/DataFolders.h"
 #include "platform/DebugLog.h"
@@ -160,6 +161,11 @@ void COstrevanKeyboardDevice::Notify(dui::TNotifyUI& msg) {
         OnPaintNotify(msg)) {
         return;
     }
+    if (msg.sType == dui::DUI_MSGTYPE_CLICK && msg.pSender != nullptr &&
+        msg.pSender->GetName() == QStringLiteral("deng_colordp_btn")) {
+        OpenPalette();
+        return;
+    }
     if (const auto action = lightingPanel->CustomButton(msg);
         action != CLightControlUI::CustomAction::None) {
         PaintAllKeys(action == CLightControlUI::CustomAction::AllOn);
@@ -197,6 +203,38 @@ bool COstrevanKeyboardDevice::OnPaintNotify(const dui::TNotifyUI& msg) {
     }
     PresentFrame();
     return true;
+}
+
+void COstrevanKeyboardDevice::OpenPalette() {
+    if (paletteOpen) {
+        return;
+    }
+    paletteOpen = true;
+    LightingState state = keyboardLighting.Lighting();
+    const std::filesystem::path name = ColourOptionFile::kFileName;
+    CColorSelectWnd palette(DataFolders::ProductDataFolder() / name, DefaultFolder() / name);
+    if (palette.Create(window(), QStringLiteral("PalletDialog"))) {
+        palette.SetWindowDpi(m_pManager != nullptr ? m_pManager->GetDPI() : 96);
+        palette.SetColour(0xFF000000u | (uint32_t{state.red} << 16) | (uint32_t{state.green} << 8) |
+                          state.blue);
+        palette.EnableSevenColour(true);
+        palette.SetSevenColour(state.multiColour != 0);
+        palette.CenterWindow();
+        if (palette.ShowModal() == CColorSelectWnd::kConfirmed) {
+            const uint32_t colour = palette.GetColour();
+            state.red = static_cast<uint8_t>(colour >> 16);
+            state.green = static_cast<uint8_t>(colour >> 8);
+            state.blue = static_cast<uint8_t>(colour);
+            state.multiColour = palette.SevenColour() ? 1 : 0;
+            ChangeLighting(state);
+            showing = true;
+            lightingPanel->Show(keyboardLighting.Lighting());
+            showing = false;
+        }
+    } else {
+        DebugLog::Write("palette: " + palette.GetLastError().toStdString());
+    }
+    paletteOpen = false;
 }
 
 bool COstrevanKeyboardDevice::PaintKey(int position) {

@@ -85,6 +85,9 @@ public:
     // Every key of the custom page the single colour (on) or dark (off).
     void PaintAllKeys(bool on);
     CLightControlUI& LightingPanel() { return *lightingPanel; }
+    // The colour palette, modal, from the colour swatch; a confirmed colour (or the seven
+    // colours) becomes the lighting's. A second open while it is up does nothing.
+    void OpenPalette();
     // System settings chosen on the page: stored in the profile, saved and written to the
     // keyboard (repeat rate and delay stay in the profile only).
     void ChangeSystemStages(const KeyboardSystemStages& stages);
@@ -167,6 +170,7 @@ private:
     std::unique_ptr<EventPoster> poster;
     std::unique_ptr<KeyboardController> controller;
     std::unique_ptr<CLightControlUI> lightingPanel;
+    bool paletteOpen = false;
     std::unique_ptr<KeyboardKeySetPanel> keySetPanel;
     std::unique_ptr<DeviceProfilePanel> profilePanel;
     std::function<void(const QString&)> messageSink;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "hid/UsbDeviceTables.h"
 #include "hid/VirtualHidBus.h"
 #include "lighting/LightingModes.h"
+#include "lighting/ui/CColorSelectWnd.h"
 #include "lighting/ui/CLightControlUI.h"
 #include "macros/MacroEvent.h"
 #include "macros/MacroLibrary.h"
@@ -1336,6 +1338,157 @@ TEST_F(LightControlPageTest, OutsideTheCustomEffectClicksPaintNothing) {
     const size_t pages = Sent(kCmdWritePagedBlock);
     ClickKey(*device, 44);
     EXPECT_EQ(Sent(kCmdWritePagedBlock), pages);
+}
+
+}  // namespace
+
+namespace {
+
+// The colour palette dialog, alone and opened from the lighting tab.
+class PaletteTest : public LightControlPageTest {
+protected:
+    static std::filesystem::path UserFile() {
+        return DataFolders::ProductDataFolder() / ColourOptionFile::kFileName;
+    }
+    static std::filesystem::path DefaultFile() {
+        return MOSKERAL_SOURCE_DIR "/data/DefaultData/color_option_info.config";
+    }
+    // Runs `act` on the palette once it is open, looking again until it is.
+    static void WhenOpen(std::function<void(CColorSelectWnd&)> act, int tries = 200) {
+        QTimer::singleShot(10, [act = std::move(act), tries]() mutable {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* palette = dynamic_cast<CColorSelectWnd*>(widget);
+                    palette != nullptr && palette->isVisible()) {
+                    act(*palette);
+                    return;
+                }
+            }
+            if (tries > 0) {
+                WhenOpen(std::move(act), tries - 1);
+            } else {
+                ADD_FAILURE() << "no palette open";
+            }
+        });
+    }
+    // A palette as an opener makes it, its window set up.
+    static std::unique_ptr<CColorSelectWnd> Made() {
+        auto palette = std::make_unique<CColorSelectWnd>(UserFile(), DefaultFile());
+        EXPECT_TRUE(palette->Create(nullptr, QStringLiteral("PalletDialog")));
+        QApplication::processEvents();
+        return palette;
+    }
+    static void Send(CColorSelectWnd& palette, const char* name, const QString& type) {
+        dui::CControlUI* control = palette.GetPaintManager().FindControl(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        palette.GetPaintManager().SendNotify(control, type);
+    }
+    static void Click(CColorSelectWnd& palette, const char* name) {
+        Send(palette, name, dui::DUI_MSGTYPE_CLICK);
+    }
+    using LightControlPageTest::Choose;
+    using LightControlPageTest::Click;
+    static void Choose(CColorSelectWnd& palette, const char* option) {
+        auto* control = dynamic_cast<dui::COptionUI*>(
+            palette.GetPaintManager().FindControl(QString::fromLatin1(option)));
+        ASSERT_NE(control, nullptr) << option;
+        control->Selected(true);
+    }
+};
+
+TEST_F(PaletteTest, APickedColourPaintsAKeyOnThePictureAndTheKeyboard) {
+    COstrevanKeyboardDevice* device = LightingPage();
+    ASSERT_NE(device, nullptr);
+    CustomColours(*device, 0xFF, 0x00, 0x00);
+    WhenOpen([](CColorSelectWnd& palette) {
+        Choose(palette, "color_option_3");  // green
+        Click(palette, "okbtn");
+    });
+    Click(QStringLiteral("deng_colordp_btn"));
+    const LightingState state = device->LightingEngine().Lighting();
+    EXPECT_EQ((std::array<uint8_t, 3>{state.red, state.green, state.blue}),
+              (std::array<uint8_t, 3>{0x00, 0xFF, 0x00}));
+    EXPECT_EQ(window->Find(QStringLiteral("deng_colordp_btn"))->GetBkColor(), 0xFF00FF00u);
+    ClickKey(*device, 44);
+    EXPECT_EQ(PageColour(*device, 44), (std::array<uint8_t, 3>{0x00, 0xFF, 0x00}));
+    device->PresentFrame();
+    EXPECT_EQ(Painted(*device, 44).green, 0xFF);
+    // The palette file was made from the default and keeps the preset chosen.
+    EXPECT_EQ(
+        JsonFile::ReadJson(UserFile())["coloroptioninfo"]["palletDialogcoloroption_selectitem"], 3);
+}
+
+TEST_F(PaletteTest, ClosingOrCancellingChangesNothingAndEndsOnlyTheDialog) {
+    COstrevanKeyboardDevice* device = LightingPage();
+    ASSERT_NE(device, nullptr);
+    Choose(QStringLiteral("light_combo_modeSelect"), kStaticMode);
+    const LightingState before = device->LightingEngine().Lighting();
+    WhenOpen([](CColorSelectWnd& palette) {
+        Choose(palette, "color_option_5");
+        Click(palette, "laterbtn");
+    });
+    Click(QStringLiteral("deng_colordp_btn"));
+    WhenOpen([](CColorSelectWnd& palette) {
+        Choose(palette, "color_option_5");
+        palette.close();  // the window manager's close button
+    });
+    Click(QStringLiteral("deng_colordp_btn"));
+    EXPECT_EQ(device->LightingEngine().Lighting(), before);
+    // The program's loop still runs: a posted event is still delivered.
+    bool delivered = false;
+    QTimer::singleShot(0, [&delivered] { delivered = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delivered; }, 2000));
+}
+
+TEST_F(PaletteTest, FavouritesAreFilledByTheNextColourAndKeptForTheNextOpening) {
+    {
+        const auto made = Made();
+        CColorSelectWnd& palette = *made;
+        palette.SetColour(0xFF102030u);
+        Choose(palette, "color_option_1");  // no favourite chosen: no slot changes
+        EXPECT_EQ(palette.GetPaintManager().FindControl("collect_color_option_2")->GetUserData(),
+                  QStringLiteral("0"));
+        Choose(palette, "collect_color_option_2");
+        auto* red = palette.GetPaintManager().FindControl(QStringLiteral("color_edit_r"));
+        red->SetText(QStringLiteral("300"));
+        Send(palette, "color_edit_r", dui::DUI_MSGTYPE_KILLFOCUS);
+        EXPECT_EQ(red->GetText(), QStringLiteral("255"));
+        EXPECT_EQ(palette.GetColour(), 0xFFFF7F00u);  // orange with red raised to 255
+        auto* slot =
+            palette.GetPaintManager().FindControl(QStringLiteral("collect_color_option_2"));
+        EXPECT_EQ(slot->GetUserData(), QStringLiteral("1"));
+        EXPECT_EQ(slot->GetBkColor(), 0xFFFF7F00u);
+    }
+    const auto again = Made();
+    CColorSelectWnd& reopened = *again;
+    EXPECT_EQ(reopened.SelectedFavourite(), CColorSelectWnd::kFavouriteNone);
+    EXPECT_EQ(reopened.SelectedPreset(), 1);
+    auto* slot = reopened.GetPaintManager().FindControl(QStringLiteral("collect_color_option_2"));
+    EXPECT_EQ(slot->GetBkColor(), 0xFFFF7F00u);
+    // Recalling the favourite and confirming gives its colour.
+    reopened.SetColour(0xFF000000u);
+    Choose(reopened, "collect_color_option_2");
+    WhenOpen([](CColorSelectWnd& palette) { Click(palette, "okbtn"); });
+    EXPECT_EQ(reopened.ShowModal(), CColorSelectWnd::kConfirmed);
+    EXPECT_EQ(reopened.GetColour(), 0xFFFF7F00u);
+}
+
+// A layout without its picker cannot be confirmed.
+class PickerlessPalette : public CColorSelectWnd {
+public:
+    using CColorSelectWnd::CColorSelectWnd;
+    QString GetSkinFile() override {
+        return QStringLiteral(
+            "<Window size=\"200,100\"><VerticalLayout><Button name=\"okbtn\"/>"
+            "</VerticalLayout></Window>");
+    }
+};
+
+TEST_F(PaletteTest, WithoutAPickerConfirmingGivesTwo) {
+    PickerlessPalette palette(UserFile(), DefaultFile());
+    ASSERT_TRUE(palette.Create(nullptr, QStringLiteral("PalletDialog")));
+    QApplication::processEvents();
+    WhenOpen([](CColorSelectWnd& open) { Click(open, "okbtn"); });
+    EXPECT_EQ(palette.ShowModal(), CColorSelectWnd::kNoPicker);
 }
 
 }  // namespace
