@@ -1,5 +1,8 @@
-// moskeralctl lighting get|set: the keyboard's lighting as its settings record holds it.
+// moskeralctl lighting get|set: the keyboard's lighting as its settings record holds it; keys,
+// palette and modes are in LightingKeysCommand.cpp.
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -9,13 +12,18 @@
 #include "CtlDeviceChannel.h"
 #include "CtlKeyboard.h"
 #include "CtlMouse.h"
+#include "LightingCommands.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: moskeralctl lighting get\n"
-    "       moskeralctl lighting set [--mode NAME|NUMBER] [--colour RRGGBB] [--brightness 0-4]\n"
-    "                                [--speed 0-4] [--direction N]\n";
+    "       moskeralctl lighting set [--mode NAME|NUMBER] [--colour RRGGBB] [--colours 7|RRGGBB]\n"
+    "                                [--brightness 0-4] [--speed 0-4] [--direction 0|1]\n"
+    "       moskeralctl lighting keys set KEY=RRGGBB[,KEY=RRGGBB...] | --all RRGGBB | --off\n"
+    "       moskeralctl lighting keys get\n"
+    "       moskeralctl lighting palette list | add RRGGBB\n"
+    "       moskeralctl lighting modes\n";
 
 std::optional<int> Number(const std::string& text, int base, int low, int high) {
     int value = 0;
@@ -26,8 +34,15 @@ std::optional<int> Number(const std::string& text, int base, int low, int high) 
     return value;
 }
 
-// An effect the keyboard's effect list offers, by number or name; any other number would leave
-// the keyboard in a mode it does not define.
+bool SameText(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// An effect the keyboard's effect list offers, by number, by name or by the name the window
+// shows; any other number would leave the keyboard in a mode it does not define.
 std::optional<int> ModeOf(const BuiltInEffectList& modes, const std::string& text) {
     const auto offered = [&modes](size_t mode) {
         return mode < modes.Size() && modes.Visible()[mode];
@@ -36,8 +51,9 @@ std::optional<int> ModeOf(const BuiltInEffectList& modes, const std::string& tex
         return offered(static_cast<size_t>(*number)) ? number : std::nullopt;
     }
     for (size_t mode = 0; mode < modes.Names().size(); ++mode) {
-        if (offered(mode) &&
-            (text == modes.Names()[mode] || text == ModeName(modes, static_cast<int>(mode)))) {
+        if (offered(mode) && (text == modes.Names()[mode] ||
+                              SameText(text, ModeName(modes, static_cast<int>(mode))) ||
+                              SameText(text, ModeDisplayName(modes, static_cast<int>(mode))))) {
             return static_cast<int>(mode);
         }
     }
@@ -93,12 +109,18 @@ bool ApplyOptions(CtlContext& context, const BuiltInEffectList& modes, LightingS
             if (parsed) {
                 state.mode = static_cast<uint8_t>(*parsed);
             }
-        } else if (option == "--colour" || option == "--color") {
-            parsed = value.size() == 6 ? Number(value, 16, 0, 0xFFFFFF) : std::nullopt;
-            if (parsed) {
-                state.red = static_cast<uint8_t>(*parsed >> 16);
-                state.green = static_cast<uint8_t>(*parsed >> 8);
-                state.blue = static_cast<uint8_t>(*parsed);
+        } else if (option == "--colour" || option == "--color" || option == "--colours") {
+            // "--colours 7": the effect's own seven colours instead of one.
+            if (option == "--colours" && value == "7") {
+                state.multiColour = 1;
+                continue;
+            }
+            if (const auto rgb = ParseRgb(value)) {
+                parsed = static_cast<int>(*rgb);
+                state.red = static_cast<uint8_t>(*rgb >> 16);
+                state.green = static_cast<uint8_t>(*rgb >> 8);
+                state.blue = static_cast<uint8_t>(*rgb);
+                state.multiColour = 0;
             }
         } else if (option == "--brightness" || option == "--speed") {
             parsed = Number(value, 10, 0, KeyboardLayout::kMaxLevel);
@@ -107,7 +129,7 @@ bool ApplyOptions(CtlContext& context, const BuiltInEffectList& modes, LightingS
                     static_cast<uint8_t>(*parsed);
             }
         } else if (option == "--direction") {
-            parsed = Number(value, 10, 0, 255);
+            parsed = Number(value, 10, 0, 1);
             if (parsed) {
                 state.direction = static_cast<uint8_t>(*parsed);
             }
@@ -131,6 +153,15 @@ int Lighting(CtlContext& context) {
     if (IsMousePadFamily(context)) {
         return MousePadLighting(context);
     }
+    if (!context.args.empty() && context.args[0] == "modes") {
+        return LightingModes(context);
+    }
+    if (!context.args.empty() && context.args[0] == "palette") {
+        return LightingPalette(context);
+    }
+    if (!context.args.empty() && context.args[0] == "keys") {
+        return LightingKeys(context);
+    }
     return RunSettingsRecordCommand(
         context, kUsage,
         [&context](CtlKeyboard& keyboard) {
@@ -145,8 +176,10 @@ int Lighting(CtlContext& context) {
 }
 
 CtlCommandRegistration reg("lighting",
-                           "get|set [--mode NAME|NUMBER] [--colour RRGGBB] [--brightness 0-4] "
-                           "[--speed 0-4] [--direction N]  the keyboard's lighting",
+                           "get|set [--mode NAME|NUMBER] [--colour RRGGBB] [--colours 7|RRGGBB] "
+                           "[--brightness 0-4] [--speed 0-4] [--direction 0|1] | keys set "
+                           "KEY=RRGGBB[,...]|--all RRGGBB|--off | keys get | palette list|add "
+                           "RRGGBB | modes  the keyboard's lighting and per-key colours",
                            Lighting);
 
 }  // namespace

@@ -101,37 +101,13 @@ def section(name, title, body=""):
             '                    </VerticalLayout>' % (name, title, body))
 
 
-# Preset colours of the lighting section, in the order of their "color_option_" numbers.
-PRESET_COLOURS = ["#FFFF0000", "#FFFF7F00", "#FFFFFF00", "#FF00FF00",
-                  "#FF00FFFF", "#FF0000FF", "#FF8B00FF", "#FFFFFFFF"]
 POLLING_RATES = ["125 Hz", "250 Hz", "500 Hz", "1000 Hz"]
 INDENT = " " * 24
 
 
 def light_body():
-    """The lighting tab until the full lighting panel arrives: effect, level sliders, colours.
-    The effect combo's items are filled from the built-in effect list at run time."""
-    lines = [
-        '<HorizontalLayout height="34" childpadding="12">',
-        '    <Label text="light_label_effect" resourcetext="true" style="field_label" width="110"/>',
-        '    <Combo name="light_combo_modeSelect" style="combo" width="260"/>',
-        '</HorizontalLayout>',
-        '<HorizontalLayout height="24" childpadding="12">',
-        '    <Label text="light_label_brightness" resourcetext="true" style="field_label" width="110"/>',
-        '    <Slider name="deng_light_slider" style="slider" min="0" max="4" width="260"/>',
-        '</HorizontalLayout>',
-        '<HorizontalLayout height="24" childpadding="12">',
-        '    <Label text="light_label_speed" resourcetext="true" style="field_label" width="110"/>',
-        '    <Slider name="deng_speed_slider" style="slider" min="0" max="4" width="260"/>',
-        '</HorizontalLayout>',
-        '<HorizontalLayout height="26" childpadding="8">',
-        '    <Label text="light_label_colour" resourcetext="true" style="field_label" width="106"/>',
-    ]
-    for index, colour in enumerate(PRESET_COLOURS):
-        lines.append('    <Button name="color_option_%d" style="swatch" bkcolor="%s"/>'
-                     % (index, colour))
-    lines.append('</HorizontalLayout>')
-    return "".join(INDENT + line + "\n" for line in lines)
+    """The lighting tab: the lighting control's own layout, shared by every device page."""
+    return INDENT + '<Include source="XML/LightControl.xml"/>\n'
 
 
 def system_body():

@@ -192,7 +192,27 @@ int KeyboardController::LoadAndWriteCustomColours(const std::vector<KeyColor>& c
         lighting.SetLightValue(static_cast<int>(position), frame[position]);
     }
     return KeyboardCustomColours::Write(channel, maps, state.customPage, frame,
-                                        FrameScaling::ByBrightness);
+                                        FrameScaling::ColoursOnly);
+}
+
+int KeyboardController::StoreCustomColours(const std::vector<KeyColor>& colours) {
+    KeyboardFrame frame = lighting.CopyFrame();
+    for (size_t position = 0; position < frame.size() && position < colours.size(); ++position) {
+        frame[position].red = colours[position].red;
+        frame[position].green = colours[position].green;
+        frame[position].blue = colours[position].blue;
+        lighting.SetLightValue(static_cast<int>(position), frame[position]);
+    }
+    if (profile != nullptr) {
+        std::vector<KeyColor> stored;
+        stored.reserve(frame.size());
+        for (const LightValue& value : frame) {
+            stored.push_back({value.red, value.green, value.blue, 0});
+        }
+        profile->SetCustomLightColors(stored, lighting.Lighting().customPage);
+        profile->Save();
+    }
+    return WriteCustomColours();
 }
 
 bool KeyboardController::PaintCustomKey(int position, bool storeAndWrite) {

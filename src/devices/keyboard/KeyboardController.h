@@ -86,7 +86,14 @@ public:
     // Custom colours of the lighting's custom page, mode 19 only for the writes.
     int ReadCustomColours();
     int WriteCustomColours();
+    // The profile's colours (by key position) become the lights' and the page's. They are
+    // written as they are: the keyboard applies its brightness itself, and a page scaled here
+    // would be read back darker into the profile on the next mode set-up.
     int LoadAndWriteCustomColours(const std::vector<KeyColor>& colours);
+    // The user's new custom colours (by key position): the lights take them; with a profile they
+    // are kept in the lighting's custom group and the profile is saved; in mode 19 the page is
+    // written (WriteCustomColours).
+    int StoreCustomColours(const std::vector<KeyColor>& colours);
     // Mode 19: the key position takes the lighting's single colour. With `storeAndWrite` (the
     // lighting control has a custom slot selected) the page's colours go into the profile, the
     // profile is saved and the page written. False when nothing was painted.

@@ -8,6 +8,8 @@
 #include "../../support/TempFolder.h"
 #include "SimKeyboardFixture.h"
 #include "devices/keyboard/KeyboardKeyFlow.h"
+#include "devices/keyboard/KeyboardProfileLighting.h"
+#include "lighting/LightingModes.h"
 #include "macros/MacroUpload.h"
 #include "platform/JsonFile.h"
 
@@ -169,6 +171,69 @@ TEST(KeyPositionNames, NamesAndNumbersFindTheKeysThePageShows) {
     EXPECT_EQ(KeyPositionName(0), "esc");
     EXPECT_EQ(KeyPositionName(64), "a");
     EXPECT_EQ(FindKeyPosition(KeyPositionName(105)), 105u);
+}
+
+// Painted keys live in the profile: switching to a profile with other custom colours on the
+// same page and back puts the painted colours on the keyboard's page again, unscaled by the
+// dimmed brightness (a scaled page would be read back darker into the profile).
+TEST_F(KeyboardKeyFlowTest, PaintedKeysComeBackAfterAProfileSwitch) {
+    const auto useCustomColours = [this](CKeyboardProfiledata& document) {
+        LightingState state = lighting.Lighting();
+        state.mode = KeyboardMode::kCustomColours;
+        state.customPage = 1;
+        state.brightness = 1;
+        document.SetLightInfo(ToLightInfo(state, document.GetLightInfo()));
+        return state;
+    };
+    lighting.ApplyLighting(useCustomColours(profile));
+    controller.SetProfile(&profile);
+    std::vector<KeyColor> painted(kKeyboardLightCount);
+    const std::vector<std::pair<size_t, KeyColor>> keys = {
+        {0, {0xFF, 0x00, 0x00, 0}}, {44, {0x00, 0xFF, 0x00, 0}}, {45, {0x12, 0x34, 0x56, 0}}};
+    for (const auto& [position, colour] : keys) {
+        painted[position] = colour;
+    }
+    ASSERT_EQ(controller.StoreCustomColours(painted), kCommandSuccess);
+
+    const std::filesystem::path otherFile = folder.path() / "other.Json";
+    std::filesystem::copy_file(MOSKERAL_TEST_FIXTURES "/profiles/keyboard_profile.Json", otherFile);
+    CKeyboardProfiledata other;
+    other.SetDefaultProfilePath(MOSKERAL_TEST_FIXTURES "/profiles/keyboard_default.Json");
+    other.SetProfilePath(otherFile);
+    other.LoadSection(otherFile);
+    const LightingState otherState = useCustomColours(other);
+    other.SetCustomLightColors(std::vector<KeyColor>(kKeyboardLightCount, {0, 0, 0x80, 0}), 1);
+
+    const auto apply = [this](CKeyboardProfiledata& document) {
+        KeyboardFlowHooks hooks;
+        hooks.loadProfile = [this, &document] {
+            lighting.ApplyLighting(FromLightInfo(document.GetLightInfo(), lighting.Lighting()));
+            return true;
+        };
+        return ApplyProfileToKeyboard(controller, document, 0, hooks);
+    };
+    const auto pageByte = [this](size_t position, size_t component) {
+        const size_t light = controller.Maps().LedOfPosition()[position];
+        return keyboard.Memory().colourPages[SimKeyboardMemory::kPageSize + 3 * light + component];
+    };
+    ASSERT_EQ(otherState.customPage, 1);
+    ASSERT_TRUE(apply(other).Ok());
+    EXPECT_EQ(pageByte(0, 0), 0x00);
+    EXPECT_EQ(pageByte(0, 2), 0x80);
+
+    CKeyboardProfiledata reopened;
+    reopened.SetDefaultProfilePath(MOSKERAL_TEST_FIXTURES "/profiles/keyboard_default.Json");
+    reopened.SetProfilePath(file);
+    reopened.LoadSection(file);
+    ASSERT_TRUE(apply(reopened).Ok());
+    for (const auto& [position, colour] : keys) {
+        SCOPED_TRACE(position);
+        EXPECT_EQ(pageByte(position, 0), colour.red);
+        EXPECT_EQ(pageByte(position, 1), colour.green);
+        EXPECT_EQ(pageByte(position, 2), colour.blue);
+        EXPECT_EQ(lighting.CopyFrame()[position].red, colour.red);
+    }
+    EXPECT_EQ(pageByte(1, 2), 0x00);
 }
 
 }  // namespace

@@ -161,9 +161,9 @@ TEST_F(KeyboardLightingOutputTest, CustomColoursComeFromTheKeyboardsPage) {
 
     std::vector<KeyColor> colours(kKeyboardLightCount, KeyColor{0x40, 0x80, 0xFF, 0});
     ASSERT_EQ(controller.LoadAndWriteCustomColours(colours), kCommandSuccess);
-    const auto scaled =
+    const auto blue =
         keyboard.Memory().colourPages[2 * SimKeyboardMemory::kPageSize + 3 * escapeLight + 2];
-    EXPECT_EQ(scaled, lighting.CopyFrame()[0].brightness * 0xFF / 256);
+    EXPECT_EQ(blue, 0xFF);  // the keyboard dims by its own brightness setting
 }
 
 TEST_F(KeyboardLightingOutputTest, PaintingAKeyTakesTheSingleColourInCustomModeOnly) {

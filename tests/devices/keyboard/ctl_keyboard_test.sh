@@ -144,4 +144,55 @@ expect 3 "profile select without a keyboard changes nothing" "$ctl" profile sele
 expect 0 "profile list after the refusal" "$ctl" profile list
 contains "* Gaming" "selection unchanged"
 
+# Per-key colours: painted keys switch the keyboard to its custom colours, are kept in the
+# profile and read back from the keyboard's page; refused input sends nothing.
+expect 0 "lighting modes" "$ctl" lighting modes
+contains '11 color_cycle "Color cycle"' "number, name and the window's name"
+expect 0 "a mode by the name the window shows" "$ctl" --simulate "keyboard-wired:$state" \
+    lighting set --mode "Color cycle" --colours 7
+contains "mode: 11 (color_cycle)" "window name taken"
+contains "multi-colour: 1" "seven colours on"
+expect 2 "a direction beyond the two" "$ctl" --simulate keyboard-wired lighting set --direction 2
+expect 0 "lighting keys set" "$ctl" --simulate "keyboard-wired:$state" \
+    lighting keys set esc=FF0000,w=00ff00 11=0000FF
+contains "3 keys painted" "three keys"
+expect 0 "lighting keys get through the receiver" "$ctl" \
+    --simulate "keyboard-receiver:$state" lighting keys get
+contains "0 esc 3 FF0000" "esc red at its light"
+contains "44 w 80 00FF00" "w green"
+contains "11 f11 58 0000FF" "f11 by its position"
+contains "1 f1 8 000000" "unpainted keys dark"
+expect 0 "custom mode set" "$ctl" --simulate "keyboard-wired:$state" lighting get
+contains "mode: 19 (custom)" "keys set switches to the custom colours"
+for bad in "esc=FF000" "esc=GG0000" "hyper=FF0000" "esc" "--all 12345" "--off now"; do
+    # shellcheck disable=SC2086 # the case is several words
+    expect 2 "keys set $bad is refused" "$ctl" --simulate "keyboard-wired:$state" \
+        lighting keys set $bad
+done
+expect 0 "keys after refusals" "$ctl" --simulate "keyboard-wired:$state" --json lighting keys get
+contains '"colour" : "FF0000"' "nothing sent by a refused paint"
+contains '"light" : 3' "json light index"
+expect 0 "every key one colour" "$ctl" --simulate "keyboard-wired:$state" \
+    lighting keys set --all 102030
+expect 0 "keys after --all" "$ctl" --simulate "keyboard-wired:$state" lighting keys get
+contains "44 w 80 102030" "w takes the colour"
+expect 0 "every key off" "$ctl" --simulate "keyboard-wired:$state" lighting keys set --off
+expect 0 "keys after --off" "$ctl" --simulate "keyboard-wired:$state" lighting keys get
+contains "0 esc 3 000000" "esc dark"
+
+# The palette's favourites persist in the user's palette file, made from the default.
+expect 0 "palette list" "$ctl" lighting palette list
+contains "presets: FF0000" "default presets"
+contains "favourites: - -" "no favourites yet"
+expect 0 "palette add" "$ctl" lighting palette add 00aaff
+contains "favourite 0: 00AAFF" "first slot"
+expect 0 "palette add another" "$ctl" lighting palette add 123456
+expect 0 "palette list after adding" "$ctl" --json lighting palette list
+contains '"00AAFF",' "kept"
+contains '"123456",' "second kept"
+expect 2 "palette add of a bad colour" "$ctl" lighting palette add blue
+for i in $(seq 3 20); do "$ctl" lighting palette add 000001 >/dev/null; done
+expect 1 "palette add with every slot filled" "$ctl" lighting palette add 000002
+contains "every favourite slot is filled" "the refusal says why"
+
 finish

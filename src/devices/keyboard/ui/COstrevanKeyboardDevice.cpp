@@ -8,7 +8,6 @@
 #include "devices/keyboard/KeyboardMacroUpload.h"
 #include "devices/keyboard/KeyboardProfileLighting.h"
 #include "devices/keyboard/ui/KeyboardKeySetPanel.h"
-#include "devices/keyboard/ui/KeyboardLightingPanel.h"
 #include "dui/CButtonUI.h"
 #include "dui/CContainerUI.h"
 #include "dui/CEditUI.h"
@@ -17,6 +16,8 @@
 #include "dui/CResourceManager.h"
 #include "keys/KeyFunctionName.h"
 #include "keys/KeyTables.h"
+#include "lighting/ui/CColorSelectWnd.h"
+#include "lighting/ui/CLightControlUI.h"
 #include "macros/ui/CMacroControlUI.h"
 #include "macros/ui/SingleKeyCapture.h"
 #include "platform/DataFolders.h"
@@ -27,6 +28,7 @@
 #include "profiles/ui/DeviceProfilePanel.h"
 #include "protocol/IPowerIndicator.h"
 #include "ui/CDeviceKeyButtonUI.h"
+#include "ui/CSelectPanelUI.h"
 
 namespace {
 
@@ -130,10 +132,15 @@ COstrevanKeyboardDevice::COstrevanKeyboardDevice()
           })),
       poster(std::make_unique<EventPoster>(*queue)),
       controller(std::make_unique<KeyboardController>(channel, keyboardLighting)),
-      lightingPanel(std::make_unique<KeyboardLightingPanel>(*this)),
+      lightingPanel(std::make_unique<CLightControlUI>(*this, LightDeviceKind::kKeyboard)),
       keySetPanel(std::make_unique<KeyboardKeySetPanel>(*this)),
       profilePanel(std::make_unique<DeviceProfilePanel>(*this)) {
     controller->SetEventSink(poster.get());
+    lightingPanel->SetDueCallback([this] {
+        if (const auto due = lightingPanel->TakeDueWrite(keyboardLighting.Lighting())) {
+            ChangeLighting(*due);
+        }
+    });
 }
 
 COstrevanKeyboardDevice::~COstrevanKeyboardDevice() {
@@ -154,12 +161,101 @@ void COstrevanKeyboardDevice::Notify(dui::TNotifyUI& msg) {
     }
     OnKeyEditFocus(msg);
     if (profilePanel->Notify(msg) || OnKeyPageNotify(msg) || OnRepeatNotify(msg) ||
-        (macroEditor != nullptr && macroEditor->Notify(msg))) {
+        OnPaintNotify(msg) || (macroEditor != nullptr && macroEditor->Notify(msg))) {
+        return;
+    }
+    if (msg.sType == dui::DUI_MSGTYPE_CLICK && msg.pSender != nullptr &&
+        msg.pSender->GetName() == QStringLiteral("deng_colordp_btn")) {
+        OpenPalette();
+        return;
+    }
+    if (const auto action = lightingPanel->CustomButton(msg);
+        action != CLightControlUI::CustomAction::None) {
+        PaintAllKeys(action == CLightControlUI::CustomAction::AllOn);
         return;
     }
     if (const auto changed = lightingPanel->Apply(msg, keyboardLighting.Lighting())) {
         ChangeLighting(*changed);
     }
+}
+
+bool COstrevanKeyboardDevice::OnPaintNotify(const dui::TNotifyUI& msg) {
+    static const QString kLightPrefix = QStringLiteral("light_");
+    if (msg.pSender == nullptr || functionPage != 1 ||
+        keyboardLighting.Lighting().mode != KeyboardMode::kCustomColours) {
+        return false;
+    }
+    if (msg.sType == dui::DUI_MSGTYPE_CLICK &&
+        msg.pSender->GetClass() == QStringLiteral("DeviceKeyButton")) {
+        PaintKey(IndexAfterPrefix(msg.pSender->GetUserData(), kLightPrefix));
+        return true;
+    }
+    if (msg.sType != DUI_MSGTYPE_CLICKSELECTEND || msg.pSender->GetName() != kKeyPanelName) {
+        return false;
+    }
+    // A drag paints every key it covered and writes the page once.
+    std::vector<int> covered;
+    for (auto* key : dui::DescendantsOf<CDeviceKeyButtonUI>(*msg.pSender)) {
+        if (key->IsPanelSelected()) {
+            covered.push_back(IndexAfterPrefix(key->GetUserData(), kLightPrefix));
+            key->SetPanelSelected(false);
+        }
+    }
+    for (size_t i = 0; i < covered.size(); ++i) {
+        controller->PaintCustomKey(covered[i], i + 1 == covered.size());
+    }
+    PresentFrame();
+    return true;
+}
+
+void COstrevanKeyboardDevice::OpenPalette() {
+    if (paletteOpen) {
+        return;
+    }
+    paletteOpen = true;
+    LightingState state = keyboardLighting.Lighting();
+    const std::filesystem::path name = ColourOptionFile::kFileName;
+    CColorSelectWnd palette(DataFolders::ProductDataFolder() / name, DefaultFolder() / name);
+    if (palette.Create(window(), QStringLiteral("PalletDialog"))) {
+        palette.SetWindowDpi(m_pManager != nullptr ? m_pManager->GetDPI() : 96);
+        palette.SetColour(0xFF000000u | (uint32_t{state.red} << 16) | (uint32_t{state.green} << 8) |
+                          state.blue);
+        palette.EnableSevenColour(true);
+        palette.SetSevenColour(state.multiColour != 0);
+        palette.CenterWindow();
+        if (palette.ShowModal() == CColorSelectWnd::kConfirmed) {
+            const uint32_t colour = palette.GetColour();
+            state.red = static_cast<uint8_t>(colour >> 16);
+            state.green = static_cast<uint8_t>(colour >> 8);
+            state.blue = static_cast<uint8_t>(colour);
+            state.multiColour = palette.SevenColour() ? 1 : 0;
+            ChangeLighting(state);
+            showing = true;
+            lightingPanel->Show(keyboardLighting.Lighting());
+            showing = false;
+        }
+    } else {
+        DebugLog::Write("palette: " + palette.GetLastError().toStdString());
+    }
+    paletteOpen = false;
+}
+
+bool COstrevanKeyboardDevice::PaintKey(int position) {
+    if (!controller->PaintCustomKey(position, true)) {
+        return false;
+    }
+    PresentFrame();
+    return true;
+}
+
+void COstrevanKeyboardDevice::PaintAllKeys(bool on) {
+    const LightingState state = keyboardLighting.Lighting();
+    if (state.mode != KeyboardMode::kCustomColours) {
+        return;
+    }
+    const KeyColor colour = on ? KeyColor{state.red, state.green, state.blue, 0} : KeyColor{};
+    controller->StoreCustomColours(std::vector<KeyColor>(kKeyboardLightCount, colour));
+    PresentFrame();
 }
 
 bool COstrevanKeyboardDevice::OnKeyPageNotify(const dui::TNotifyUI& msg) {

@@ -24,7 +24,7 @@ struct MacroEditorHost;
 class SingleKeyCapture;
 struct ProfilePanelServices;
 class KeyboardKeySetPanel;
-class KeyboardLightingPanel;
+class CLightControlUI;
 class WindowMessageQueue;
 
 class COstrevanKeyboardDevice : public COstrevanUSBDevice {
@@ -82,6 +82,15 @@ public:
     // A lighting choice of the user: taken by the lighting, stored in the profile, saved and
     // written to the keyboard.
     void ChangeLighting(const LightingState& state);
+    // In the custom-colour effect: the key position takes the single colour, kept in the
+    // profile and written as the custom page. False when nothing was painted.
+    bool PaintKey(int position);
+    // Every key of the custom page the single colour (on) or dark (off).
+    void PaintAllKeys(bool on);
+    CLightControlUI& LightingPanel() { return *lightingPanel; }
+    // The colour palette, modal, from the colour swatch; a confirmed colour (or the seven
+    // colours) becomes the lighting's. A second open while it is up does nothing.
+    void OpenPalette();
     // System settings chosen on the page: stored in the profile, saved and written to the
     // keyboard (repeat rate and delay stay in the profile only).
     void ChangeSystemStages(const KeyboardSystemStages& stages);
@@ -155,6 +164,9 @@ private:
     bool OwnsControl(const dui::CControlUI* control) const;
     // The key page's notifications; false when `msg` is none of its own.
     bool OnKeyPageNotify(const dui::TNotifyUI& msg);
+    // Clicks and drags on the picture in the custom-colour effect paint keys; false for other
+    // notifications.
+    bool OnPaintNotify(const dui::TNotifyUI& msg);
     // The panel's function becomes the edited key's, in the profile and on the picture.
     void ApplyEditedKey(KeyFunction function);
     void OnKeyCaptured(size_t row);
@@ -177,7 +189,8 @@ private:
     // Declared before the controller: it outlives both consumer interfaces.
     std::unique_ptr<EventPoster> poster;
     std::unique_ptr<KeyboardController> controller;
-    std::unique_ptr<KeyboardLightingPanel> lightingPanel;
+    std::unique_ptr<CLightControlUI> lightingPanel;
+    bool paletteOpen = false;
     std::unique_ptr<KeyboardKeySetPanel> keySetPanel;
     std::unique_ptr<DeviceProfilePanel> profilePanel;
     std::function<void(const QString&)> messageSink;

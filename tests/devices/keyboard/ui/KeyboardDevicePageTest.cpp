@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,10 +19,14 @@
 #include "devices/keyboard/ui/KeyboardKeySetPanel.h"
 #include "dui/CButtonUI.h"
 #include "dui/CComboUI.h"
+#include "dui/CEditUI.h"
 #include "dui/CProgressUI.h"
+#include "dui/CResourceManager.h"
 #include "hid/UsbDeviceTables.h"
 #include "hid/VirtualHidBus.h"
 #include "lighting/LightingModes.h"
+#include "lighting/ui/CColorSelectWnd.h"
+#include "lighting/ui/CLightControlUI.h"
 #include "macros/MacroEvent.h"
 #include "macros/MacroLibrary.h"
 #include "macros/MacroUpload.h"
@@ -1261,6 +1266,330 @@ TEST_F(KeyPageTest, RepeatSettingsGoToTheProfileAndShowTheirDelay) {
     device->RefreshPage();
     EXPECT_TRUE(window->Find<dui::COptionUI>(QStringLiteral("repeat_delay_check_0"))->IsSelected());
     EXPECT_EQ(label->GetText(), QStringLiteral("Delay: 250ms"));
+}
+
+}  // namespace
+
+namespace {
+
+// The lighting control on the keyboard page: the controls each effect offers, clamped colour
+// edits, quiet programmatic updates, spaced slider writes and per-key painting.
+class LightControlPageTest : public KeyPageTest {
+protected:
+    COstrevanKeyboardDevice* LightingPage() {
+        COstrevanKeyboardDevice* device = ConnectedPage();
+        if (device != nullptr) {
+            device->SetFunctionPage(1);
+        }
+        return device;
+    }
+    size_t Sent(uint8_t code) const {
+        const auto requests = keyboard.Requests();
+        return static_cast<size_t>(std::count_if(requests.begin(), requests.end(),
+                                                 [code](const auto& p) { return p[3] == code; }));
+    }
+    size_t SettingsWrites() const { return Sent(kCmdWriteConfig); }
+    // The custom page's bytes of a key position, as the keyboard holds them.
+    std::array<uint8_t, 3> PageColour(COstrevanKeyboardDevice& device, int position, int page = 0) {
+        const size_t light =
+            device.Controller().Maps().LedOfPosition()[static_cast<size_t>(position)];
+        const SimKeyboardMemory memory = keyboard.Memory();
+        const size_t at = static_cast<size_t>(page) * SimKeyboardMemory::kPageSize + 3 * light;
+        return {memory.colourPages[at], memory.colourPages[at + 1], memory.colourPages[at + 2]};
+    }
+    void CustomColours(COstrevanKeyboardDevice& device, uint8_t red, uint8_t green, uint8_t blue) {
+        LightingState state = device.LightingEngine().Lighting();
+        state.mode = KeyboardMode::kCustomColours;
+        state.red = red;
+        state.green = green;
+        state.blue = blue;
+        device.ChangeLighting(state);
+        device.RefreshPage();
+    }
+};
+
+TEST_F(LightControlPageTest, EachEffectOffersItsOwnControls) {
+    ASSERT_NE(LightingPage(), nullptr);
+    auto* speed = window->Find(QStringLiteral("deng_speed_layout"));
+    auto* zone = window->Find(QStringLiteral("light_combo_ZZCCmodeSelectLayout"));
+    auto* custom = window->Find(QStringLiteral("lightcustom_layout"));
+    Choose(QStringLiteral("light_combo_modeSelect"), KeyboardMode::kSecondaryZone);
+    EXPECT_FALSE(speed->IsVisible());
+    EXPECT_TRUE(zone->IsVisible());
+    EXPECT_FALSE(window->Find(QStringLiteral("light_color_layout"))->IsEnabled());
+    Choose(QStringLiteral("light_combo_modeSelect"), 3);
+    EXPECT_TRUE(speed->IsVisible());
+    EXPECT_FALSE(zone->IsVisible());
+    EXPECT_EQ(
+        window->Find(QStringLiteral("deng_FXL_check"))->GetText(),
+        dui::CResourceManager::GetInstance().GetText(QStringLiteral("light_set_clockwise_text")));
+    Choose(QStringLiteral("light_combo_modeSelect"), KeyboardMode::kCustomColours);
+    EXPECT_TRUE(custom->IsVisible());
+    EXPECT_FALSE(window->Find(QStringLiteral("deng_7color_check"))->IsEnabled());
+}
+
+TEST_F(LightControlPageTest, ColourEditsAreClampedAndNeverWrapRound) {
+    COstrevanKeyboardDevice* device = LightingPage();
+    ASSERT_NE(device, nullptr);
+    Choose(QStringLiteral("light_combo_modeSelect"), kStaticMode);
+    const QString edits[3] = {QStringLiteral("deng_edit_R"), QStringLiteral("deng_edit_G"),
+                              QStringLiteral("deng_edit_B")};
+    const QString typed[3] = {QStringLiteral("-5"), QStringLiteral("300"), QString()};
+    for (int i = 0; i < 3; ++i) {
+        window->Find<dui::CEditUI>(edits[i])->SetText(typed[i]);
+    }
+    window->GetPaintManager().SendNotify(window->Find(edits[1]), dui::DUI_MSGTYPE_KILLFOCUS);
+    const auto record = Record();
+    EXPECT_EQ(record[6], 0);
+    EXPECT_EQ(record[7], 255);
+    EXPECT_EQ(record[8], 0);
+    EXPECT_EQ(window->Find(edits[0])->GetText(), QStringLiteral("0"));
+    EXPECT_EQ(window->Find(edits[1])->GetText(), QStringLiteral("255"));
+    EXPECT_EQ(window->Find(edits[2])->GetText(), QStringLiteral("0"));
+    EXPECT_EQ(device->Profile().GetLightInfo().Green, 255);
+}
+
+TEST_F(LightControlPageTest, ShowingALightingSendsAndStoresNothing) {
+    COstrevanKeyboardDevice* device = LightingPage();
+    ASSERT_NE(device, nullptr);
+    const size_t writes = SettingsWrites();
+    const LightInfo stored = device->Profile().GetLightInfo();
+    LightingState shown = device->LightingEngine().Lighting();
+    shown.mode = 5;
+    shown.brightness = 1;
+    shown.speed = 3;
+    shown.direction = 1 - shown.direction;
+    shown.multiColour = 1;
+    shown.red = 0x12;
+    shown.customPage = 2;
+    device->LightingPanel().Show(shown);
+    QApplication::processEvents();
+    EXPECT_EQ(SettingsWrites(), writes);
+    EXPECT_EQ(device->Profile().GetLightInfo().SelectItem, stored.SelectItem);
+    EXPECT_EQ(window->Find<dui::CComboUI>(QStringLiteral("light_combo_modeSelect"))->GetCurSel(),
+              5);
+    EXPECT_EQ(window->Find(QStringLiteral("deng_edit_R"))->GetText(), QStringLiteral("18"));
+}
+
+TEST_F(LightControlPageTest, ADraggedSliderWritesSpacedOutAndEndsOnItsLastValue) {
+    ASSERT_NE(LightingPage(), nullptr);
+    SliderWriteDebouncer::Clock::time_point now{100s};
+    CLightControlUI control(*window->Find(QStringLiteral("root")), LightDeviceKind::kKeyboard,
+                            [&now] { return now; });
+    auto* slider = window->Find<dui::CSliderUI>(QStringLiteral("deng_light_slider"));
+    LightingState state{};
+    std::vector<uint8_t> written;
+    const auto start = now;
+    for (int step = 0; step < 200; ++step, now += 2ms) {
+        if (const auto due = control.TakeDueWrite(state)) {
+            written.push_back(due->brightness);
+        }
+        slider->SetValue(step % 5);
+        dui::TNotifyUI msg;
+        msg.sType = dui::DUI_MSGTYPE_MOVEVALUECHANGED;
+        msg.pSender = slider;
+        if (const auto changed = control.Apply(msg, state)) {
+            written.push_back(changed->brightness);
+        }
+    }
+    now += SliderWriteDebouncer::kInterval;
+    const auto due = control.TakeDueWrite(state);
+    ASSERT_TRUE(due.has_value());
+    written.push_back(due->brightness);
+    EXPECT_EQ(written.back(), 199 % 5);
+    EXPECT_LE(written.size(), static_cast<size_t>((now - start) / 50ms) + 1);
+    EXPECT_EQ(control.TakeDueWrite(state), std::nullopt);
+}
+
+TEST_F(LightControlPageTest, ClickingAndDraggingPaintKeysIntoTheCustomPage) {
+    COstrevanKeyboardDevice* device = LightingPage();
+    ASSERT_NE(device, nullptr);
+    CustomColours(*device, 0xFF, 0x00, 0x00);
+    ClickKey(*device, 44);  // W
+    EXPECT_EQ(PageColour(*device, 44), (std::array<uint8_t, 3>{0xFF, 0x00, 0x00}));
+    EXPECT_EQ(device->Profile().GetCustomLightColors(0, kKeyboardLightCount)[44].red, 0xFF);
+    EXPECT_EQ(PageColour(*device, 43), (std::array<uint8_t, 3>{}));
+
+    // A drag over A, S and D paints the three with one page write.
+    LightingState blue = device->LightingEngine().Lighting();
+    blue.red = 0;
+    blue.blue = 0xFF;
+    device->ChangeLighting(blue);
+    const size_t pages = Sent(kCmdWritePagedBlock);
+    for (const int key : {64, 65, 66}) {
+        dynamic_cast<CDeviceKeyButtonUI*>(device->KeyControl(key))->SetPanelSelected(true);
+    }
+    window->GetPaintManager().SendNotify(device->KeyPanel(), DUI_MSGTYPE_CLICKSELECTEND);
+    for (const int key : {64, 65, 66}) {
+        EXPECT_EQ(PageColour(*device, key), (std::array<uint8_t, 3>{0, 0, 0xFF})) << key;
+    }
+    EXPECT_EQ(PageColour(*device, 44)[0], 0xFF);
+    EXPECT_GT(Sent(kCmdWritePagedBlock), pages);
+
+    Click(QStringLiteral("light_custom_all_off"));
+    EXPECT_EQ(PageColour(*device, 44), (std::array<uint8_t, 3>{}));
+    Click(QStringLiteral("light_custom_all_on"));
+    EXPECT_EQ(PageColour(*device, 0), (std::array<uint8_t, 3>{0, 0, 0xFF}));
+}
+
+TEST_F(LightControlPageTest, OutsideTheCustomEffectClicksPaintNothing) {
+    COstrevanKeyboardDevice* device = LightingPage();
+    ASSERT_NE(device, nullptr);
+    Choose(QStringLiteral("light_combo_modeSelect"), kStaticMode);
+    const size_t pages = Sent(kCmdWritePagedBlock);
+    ClickKey(*device, 44);
+    EXPECT_EQ(Sent(kCmdWritePagedBlock), pages);
+}
+
+}  // namespace
+
+namespace {
+
+// The colour palette dialog, alone and opened from the lighting tab.
+class PaletteTest : public LightControlPageTest {
+protected:
+    static std::filesystem::path UserFile() {
+        return DataFolders::ProductDataFolder() / ColourOptionFile::kFileName;
+    }
+    static std::filesystem::path DefaultFile() {
+        return MOSKERAL_SOURCE_DIR "/data/DefaultData/color_option_info.config";
+    }
+    // Runs `act` on the palette once it is open, looking again until it is.
+    static void WhenOpen(std::function<void(CColorSelectWnd&)> act, int tries = 200) {
+        QTimer::singleShot(10, [act = std::move(act), tries]() mutable {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* palette = dynamic_cast<CColorSelectWnd*>(widget);
+                    palette != nullptr && palette->isVisible()) {
+                    act(*palette);
+                    return;
+                }
+            }
+            if (tries > 0) {
+                WhenOpen(std::move(act), tries - 1);
+            } else {
+                ADD_FAILURE() << "no palette open";
+            }
+        });
+    }
+    // A palette as an opener makes it, its window set up.
+    static std::unique_ptr<CColorSelectWnd> Made() {
+        auto palette = std::make_unique<CColorSelectWnd>(UserFile(), DefaultFile());
+        EXPECT_TRUE(palette->Create(nullptr, QStringLiteral("PalletDialog")));
+        QApplication::processEvents();
+        return palette;
+    }
+    static void Send(CColorSelectWnd& palette, const char* name, const QString& type) {
+        dui::CControlUI* control = palette.GetPaintManager().FindControl(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        palette.GetPaintManager().SendNotify(control, type);
+    }
+    static void Click(CColorSelectWnd& palette, const char* name) {
+        Send(palette, name, dui::DUI_MSGTYPE_CLICK);
+    }
+    using LightControlPageTest::Choose;
+    using LightControlPageTest::Click;
+    static void Choose(CColorSelectWnd& palette, const char* option) {
+        auto* control = dynamic_cast<dui::COptionUI*>(
+            palette.GetPaintManager().FindControl(QString::fromLatin1(option)));
+        ASSERT_NE(control, nullptr) << option;
+        control->Selected(true);
+    }
+};
+
+TEST_F(PaletteTest, APickedColourPaintsAKeyOnThePictureAndTheKeyboard) {
+    COstrevanKeyboardDevice* device = LightingPage();
+    ASSERT_NE(device, nullptr);
+    CustomColours(*device, 0xFF, 0x00, 0x00);
+    WhenOpen([](CColorSelectWnd& palette) {
+        Choose(palette, "color_option_3");  // green
+        Click(palette, "okbtn");
+    });
+    Click(QStringLiteral("deng_colordp_btn"));
+    const LightingState state = device->LightingEngine().Lighting();
+    EXPECT_EQ((std::array<uint8_t, 3>{state.red, state.green, state.blue}),
+              (std::array<uint8_t, 3>{0x00, 0xFF, 0x00}));
+    EXPECT_EQ(window->Find(QStringLiteral("deng_colordp_btn"))->GetBkColor(), 0xFF00FF00u);
+    ClickKey(*device, 44);
+    EXPECT_EQ(PageColour(*device, 44), (std::array<uint8_t, 3>{0x00, 0xFF, 0x00}));
+    device->PresentFrame();
+    EXPECT_EQ(Painted(*device, 44).green, 0xFF);
+    // The palette file was made from the default and keeps the preset chosen.
+    EXPECT_EQ(
+        JsonFile::ReadJson(UserFile())["coloroptioninfo"]["palletDialogcoloroption_selectitem"], 3);
+}
+
+TEST_F(PaletteTest, ClosingOrCancellingChangesNothingAndEndsOnlyTheDialog) {
+    COstrevanKeyboardDevice* device = LightingPage();
+    ASSERT_NE(device, nullptr);
+    Choose(QStringLiteral("light_combo_modeSelect"), kStaticMode);
+    const LightingState before = device->LightingEngine().Lighting();
+    WhenOpen([](CColorSelectWnd& palette) {
+        Choose(palette, "color_option_5");
+        Click(palette, "laterbtn");
+    });
+    Click(QStringLiteral("deng_colordp_btn"));
+    WhenOpen([](CColorSelectWnd& palette) {
+        Choose(palette, "color_option_5");
+        palette.close();  // the window manager's close button
+    });
+    Click(QStringLiteral("deng_colordp_btn"));
+    EXPECT_EQ(device->LightingEngine().Lighting(), before);
+    // The program's loop still runs: a posted event is still delivered.
+    bool delivered = false;
+    QTimer::singleShot(0, [&delivered] { delivered = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delivered; }, 2000));
+}
+
+TEST_F(PaletteTest, FavouritesAreFilledByTheNextColourAndKeptForTheNextOpening) {
+    {
+        const auto made = Made();
+        CColorSelectWnd& palette = *made;
+        palette.SetColour(0xFF102030u);
+        Choose(palette, "color_option_1");  // no favourite chosen: no slot changes
+        EXPECT_EQ(palette.GetPaintManager().FindControl("collect_color_option_2")->GetUserData(),
+                  QStringLiteral("0"));
+        Choose(palette, "collect_color_option_2");
+        auto* red = palette.GetPaintManager().FindControl(QStringLiteral("color_edit_r"));
+        red->SetText(QStringLiteral("300"));
+        Send(palette, "color_edit_r", dui::DUI_MSGTYPE_KILLFOCUS);
+        EXPECT_EQ(red->GetText(), QStringLiteral("255"));
+        EXPECT_EQ(palette.GetColour(), 0xFFFF7F00u);  // orange with red raised to 255
+        auto* slot =
+            palette.GetPaintManager().FindControl(QStringLiteral("collect_color_option_2"));
+        EXPECT_EQ(slot->GetUserData(), QStringLiteral("1"));
+        EXPECT_EQ(slot->GetBkColor(), 0xFFFF7F00u);
+    }
+    const auto again = Made();
+    CColorSelectWnd& reopened = *again;
+    EXPECT_EQ(reopened.SelectedFavourite(), CColorSelectWnd::kFavouriteNone);
+    EXPECT_EQ(reopened.SelectedPreset(), 1);
+    auto* slot = reopened.GetPaintManager().FindControl(QStringLiteral("collect_color_option_2"));
+    EXPECT_EQ(slot->GetBkColor(), 0xFFFF7F00u);
+    // Recalling the favourite and confirming gives its colour.
+    reopened.SetColour(0xFF000000u);
+    Choose(reopened, "collect_color_option_2");
+    WhenOpen([](CColorSelectWnd& palette) { Click(palette, "okbtn"); });
+    EXPECT_EQ(reopened.ShowModal(), CColorSelectWnd::kConfirmed);
+    EXPECT_EQ(reopened.GetColour(), 0xFFFF7F00u);
+}
+
+// A layout without its picker cannot be confirmed.
+class PickerlessPalette : public CColorSelectWnd {
+public:
+    using CColorSelectWnd::CColorSelectWnd;
+    QString GetSkinFile() override {
+        return QStringLiteral(
+            "<Window size=\"200,100\"><VerticalLayout><Button name=\"okbtn\"/>"
+            "</VerticalLayout></Window>");
+    }
+};
+
+TEST_F(PaletteTest, WithoutAPickerConfirmingGivesTwo) {
+    PickerlessPalette palette(UserFile(), DefaultFile());
+    ASSERT_TRUE(palette.Create(nullptr, QStringLiteral("PalletDialog")));
+    QApplication::processEvents();
+    WhenOpen([](CColorSelectWnd& open) { Click(open, "okbtn"); });
+    EXPECT_EQ(palette.ShowModal(), CColorSelectWnd::kNoPicker);
 }
 
 }  // namespace
