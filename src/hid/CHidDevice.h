@@ -47,6 +47,8 @@ public:
               bool exclusiveWrite);
     void Close();
     bool IsOpen() const;
+    // True when open on the interface that is at its path now; false when closed or stale.
+    bool IsCurrent() const;
 
     // 1 when one whole report was read or written within the timeout (negative: no limit);
     // 0 on timeout, failure or Close from another thread, with nothing left pending.

@@ -37,6 +37,7 @@
 #include "ui/DeviceConnector.h"
 #include "ui/DeviceControls.h"
 #include "ui/FontTable.h"
+#include "ui/PowerEvents.h"
 #include "ui/SplitIndexedName.h"
 
 using dui::CControlUI;
@@ -345,6 +346,14 @@ void CMainWnd::OnWindowInit() {
     }
     UpdateNoDeviceLink();
     ShowWindow(false);
+    if (m_powerEvents != nullptr) {
+        // On the UI thread, and handled before this returns: logind waits for that.
+        m_powerEvents->SetHandler([this](bool sleeping) {
+            GetMessageQueue().SendMessage(
+                PowerBroadcast::kMessage,
+                sleeping ? PowerBroadcast::kSuspend : PowerBroadcast::kResumeAutomatic, 0);
+        });
+    }
     if (!m_pendingWorkers[mainwnd::kSlotGrab]) {
         m_pendingWorkers[mainwnd::kSlotGrab] = [this](std::stop_token stop) {
             RunGrabThread(stop);
@@ -842,18 +851,24 @@ LRESULT CMainWnd::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam
         BringToFront();
         return 0;
     }
+    if (message == PowerBroadcast::kMessage) {
+        OnPowerBroadcast(wParam);
+        return 0;
+    }
+    if (m_power.Asleep()) {
+        // Device messages are kept for the wake; nothing else is for a sleeping system.
+        handled = m_power.Hold(message, static_cast<int>(wParam), static_cast<int>(lParam));
+        return 0;
+    }
+    if (HandleDeviceMessage(message, wParam, lParam)) {
+        return 0;
+    }
     switch (message) {
         case mainwnd::kMsgTray:
             OnTrayMessage(lParam);
             return 0;
         case dui::WM_MENUCLICK:
             OnMenuCommand(wParam);
-            return 0;
-        case kDeviceArrivedMessage:
-            m_connector->OnDeviceArrived(static_cast<int>(wParam));
-            return 0;
-        case kDeviceLostMessage:
-            m_connector->OnDeviceLost(static_cast<int>(wParam));
             return 0;
         case mainwnd::kMsgLanguageChanged:
             ApplyLanguage(static_cast<int>(wParam));
@@ -869,14 +884,54 @@ LRESULT CMainWnd::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam
                 m_buttons[kSet]->SetForeImage(QString());
             }
             return 0;
-        case kDeviceReachableMessage:
-            OnReachable(static_cast<int>(wParam), lParam != 0);
-            return 0;
         default:
             break;
     }
     handled = false;
     return 0;
+}
+
+bool CMainWnd::HandleDeviceMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case kDeviceArrivedMessage:
+            m_connector->OnDeviceArrived(static_cast<int>(wParam));
+            return true;
+        case kDeviceLostMessage:
+            m_connector->OnDeviceLost(static_cast<int>(wParam));
+            return true;
+        case kDeviceReachableMessage:
+            OnReachable(static_cast<int>(wParam), lParam != 0);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CMainWnd::OnPowerBroadcast(WPARAM event) {
+    const std::optional<int> flag = m_power.OnEvent(static_cast<unsigned>(event), m_lightControl);
+    if (!flag) {
+        return;
+    }
+    DebugLog::Write(m_power.Asleep() ? "system going to sleep" : "system woken");
+    if (!m_power.Asleep()) {
+        const auto connected = [this](int index) {
+            return m_deviceList.Entry(index).connected != 0;
+        };
+        for (const PowerBroadcast::Message& held : m_power.TakeHeld(connected)) {
+            HandleDeviceMessage(held.message, static_cast<WPARAM>(held.wParam), held.lParam);
+        }
+        m_connector->CheckOpenInterfaces();
+    }
+    PassLightControl(*flag);
+}
+
+void CMainWnd::PassLightControl(int flag) {
+    for (std::size_t family :
+         {std::size_t{kFamilyMouse}, std::size_t{kFamilyMousePad}, std::size_t{kFamilyKeyboard}}) {
+        for (COstrevanUSBDevice* device : m_families[family]) {
+            device->SetLightControl(flag);
+        }
+    }
 }
 
 void CMainWnd::SetDeviceFunctionPage(COstrevanUSBDevice* device, int tab) {

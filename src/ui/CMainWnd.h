@@ -19,11 +19,13 @@
 #include "platform/WorkerSlots.h"
 #include "ui/DeviceGrabSink.h"
 #include "ui/IDeviceHost.h"
+#include "ui/PowerBroadcast.h"
 #include "ui/SkinObserver.h"
 
 class CDeviceOptionUI;
 class COstrevanKeyboardDevice;
 class DeviceConnector;
+class PowerEvents;
 
 namespace mainwnd {
 // Private messages besides discovery's (3090, 3091, 3331).
@@ -69,6 +71,13 @@ public:
     void SetWorker(std::size_t slot, WorkerSlots::Body body);
     WorkerSlots& Workers() { return m_workers; }
     DeviceList& GetDeviceList() { return m_deviceList; }
+    // Where sleep and wake are announced; before Create. Without one the window never hears
+    // of them.
+    void SetPowerEvents(PowerEvents& events) { m_powerEvents = &events; }
+    // The `suspended state` flag: 1 while the system is awake.
+    int SuspendedState() const { return m_power.SuspendedState(); }
+    // The light-control flag: 1 while this program drives the device lighting.
+    int LightControl() const { return m_lightControl; }
     // Called once the window has stopped everything it ran, to end the program.
     void SetOnExit(std::function<void()> onExit) { m_onExit = std::move(onExit); }
     // The tray menu's "exit": hides, stops every worker slot, closes the window.
@@ -143,6 +152,12 @@ private:
     void OnSelectChanged(dui::TNotifyUI& msg);
     void OnDeviceSelected();
     void OnReachable(int familyIndex, bool reachable);
+    // The system goes to sleep (4) or has woken (18).
+    void OnPowerBroadcast(WPARAM event);
+    // The light-control flag to every mouse, mouse pad and keyboard.
+    void PassLightControl(int flag);
+    // The device messages (arrival, loss, reachability) the window handles.
+    bool HandleDeviceMessage(dui::UINT message, WPARAM wParam, LPARAM lParam);
     void OnTrayMessage(LPARAM lParam);
     void OpenTrayMenu();
     void OnMenuCommand(WPARAM wParam);
@@ -178,6 +193,8 @@ private:
     int m_selectedItem = -1;
     std::function<void()> m_onExit;
     int m_lightControl = 1;
+    PowerBroadcast m_power;
+    PowerEvents* m_powerEvents = nullptr;
     int m_active = 0;
     int m_hover = 0;
     bool m_displayChanged = false;

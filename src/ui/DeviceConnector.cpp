@@ -315,3 +315,41 @@ void DeviceConnector::DetachConsumer(int index) {
         return true;
     });
 }
+
+bool DeviceConnector::HoldsStaleHandle(int index) {
+    const UsbDeviceEntry entry = list.Entry(index);
+    const auto stale = [&entry](const CHidDevice& iface) {
+        return iface.IsOpen() && iface.DevicePath() == entry.devicePath && !iface.IsCurrent();
+    };
+    if (entry.interfaceRole == kRoleConsumer) {
+        bool found = false;
+        ForEachConsumerOwner(
+            index, [&](COstrevanUSBDevice&, CHidDevice& consumer, int, const UsbDeviceEntry&) {
+                found = found || stale(consumer);
+                return true;
+            });
+        return found;
+    }
+    COstrevanUSBDevice* device = FindDevice(IdentityEntry(index));
+    if (device == nullptr) {
+        return false;
+    }
+    CCommandChannel& channel = device->Channel();
+    return stale(IsReceiverKind(entry.deviceKind) ? channel.Receiver() : channel.Wired());
+}
+
+int DeviceConnector::CheckOpenInterfaces() {
+    int stale = 0;
+    for (const auto& [index, path] : list.ConnectedEntries()) {
+        if (!HoldsStaleHandle(index)) {
+            continue;
+        }
+        ++stale;
+        DebugLog::Write("stale handle on " + path + ": opened again");
+        // The grab thread may have seen it go at the same moment: only one of us handles it.
+        if (list.ReleaseEntry(index)) {
+            OnDeviceLost(index);
+        }
+    }
+    return stale;
+}

@@ -22,6 +22,11 @@ public:
     void OnDeviceArrived(int index);
     void OnDeviceLost(int index);
 
+    // After a sleep: every open interface whose node went away or now holds another device is
+    // closed and its entry handled as lost, so the next scan opens it afresh; a stale handle is
+    // never used again. Returns how many were stale.
+    int CheckOpenInterfaces();
+
     // The device object whose identity is the product's command entry (SameEntry), or null.
     COstrevanUSBDevice* FindDevice(const UsbDeviceEntry& identity) const;
 
@@ -33,6 +38,8 @@ private:
     // scan to claim again, and the user told why.
     bool Connect(int index);
     void ReleaseUnopened(int index);
+    // True when the interface of entry `index` is open on its path through a stale handle.
+    bool HoldsStaleHandle(int index);
     void SwitchPaths(int index);
     void CloseDevice(int index);
     bool AttachConsumer(int index);
