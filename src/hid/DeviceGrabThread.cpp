@@ -4,8 +4,8 @@
 #include "platform/DebugLog.h"
 
 DeviceGrabThread::DeviceGrabThread(DeviceList& deviceList, IDeviceGrabSink& grabSink,
-                                   IHidBackend& hidBackend)
-    : list(deviceList), sink(grabSink), backend(hidBackend) {}
+                                   IHidBackend& hidBackend, std::chrono::milliseconds pollInterval)
+    : list(deviceList), sink(grabSink), backend(hidBackend), interval(pollInterval) {}
 
 DeviceGrabThread::~DeviceGrabThread() {
     Stop();
@@ -51,7 +51,7 @@ void DeviceGrabThread::Run(const std::stop_token& stop) {
         }
         ProbeConnected(stop);
         std::unique_lock guard(sleepLock);
-        wake.wait_for(guard, stop, kPollInterval, [] { return false; });
+        wake.wait_for(guard, stop, interval, [] { return false; });
     }
     DebugLog::Write("抓取设备线程设定退出");
 }

@@ -29,7 +29,10 @@ class DeviceGrabThread {
 public:
     static constexpr std::chrono::milliseconds kPollInterval{100};
 
-    DeviceGrabThread(DeviceList& list, IDeviceGrabSink& sink, IHidBackend& backend);
+    // `pollInterval` other than the default only where a test or benchmark needs many
+    // plug cycles quickly.
+    DeviceGrabThread(DeviceList& list, IDeviceGrabSink& sink, IHidBackend& backend,
+                     std::chrono::milliseconds pollInterval = kPollInterval);
     ~DeviceGrabThread();
     DeviceGrabThread(const DeviceGrabThread&) = delete;
     DeviceGrabThread& operator=(const DeviceGrabThread&) = delete;
@@ -52,6 +55,7 @@ private:
     DeviceList& list;
     IDeviceGrabSink& sink;
     IHidBackend& backend;
+    const std::chrono::milliseconds interval;
     std::mutex sleepLock;
     std::condition_variable_any wake;
     std::atomic<int> completedScans{0};

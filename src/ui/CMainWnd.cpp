@@ -155,7 +155,7 @@ void CMainWnd::InitWindow() {
 void CMainWnd::RunGrabThread(std::stop_token stop) {
     // The scan runs on the grab thread's own thread; this slot owns its lifetime, so stopping
     // the slot stops the scan.
-    DeviceGrabThread grab(m_deviceList, m_grabSink, *m_backend);
+    DeviceGrabThread grab(m_deviceList, m_grabSink, *m_backend, m_scanInterval);
     grab.Start();
     std::mutex lock;
     std::condition_variable_any stopped;

@@ -13,6 +13,7 @@
 
 #include "dui/CTrayIcon.h"
 #include "dui/WindowImplBase.h"
+#include "hid/DeviceGrabThread.h"
 #include "hid/DeviceList.h"
 #include "hid/HidBackend.h"
 #include "hid/UsbDeviceTables.h"
@@ -66,6 +67,9 @@ public:
     // Where the grab thread looks for devices; before Create. Default: hidraw and the
     // simulated products.
     void SetHidBackend(IHidBackend& backend) { m_backend = &backend; }
+    // How often the grab thread scans; before Create. Shorter than its own 100 ms only for
+    // tests and benchmarks that plug products in and out many times.
+    void SetScanInterval(std::chrono::milliseconds interval) { m_scanInterval = interval; }
     // A thread the window starts in `slot` when its layout is up ("windowinit"), in place of
     // the slot's own (slot 0: the grab thread). Before Create.
     void SetWorker(std::size_t slot, WorkerSlots::Body body);
@@ -185,6 +189,7 @@ private:
     std::array<WorkerSlots::Body, WorkerSlots::kSlotCount> m_pendingWorkers;
     dui::CTrayIcon m_tray;
     IHidBackend* m_backend;
+    std::chrono::milliseconds m_scanInterval = DeviceGrabThread::kPollInterval;
     DeviceList m_deviceList;
     std::unique_ptr<DeviceConnector> m_connector;
     DeviceGrabSink m_grabSink;
