@@ -153,6 +153,11 @@ bool CHidDevice::IsCurrent() const {
     return open != nullptr && open->IsCurrent();
 }
 
+std::string CHidDevice::PlugIdentity() const {
+    const std::shared_ptr<IHidConnection> open = CurrentConnection();
+    return open != nullptr ? open->PlugIdentity() : std::string();
+}
+
 std::shared_ptr<IHidConnection> CHidDevice::CurrentConnection() const {
     std::lock_guard lock(connectionMutex);
     return connection;

@@ -79,9 +79,11 @@ bool DeviceGrabThread::Scan(const std::stop_token& stop) {
         work.pid = scanner.Attributes().productId;
         work.usagePage = scanner.Caps().usagePage;
         work.usage = scanner.Caps().usage;
+        const std::string plug = scanner.PlugIdentity();
         scanner.Close();
         const int index = list.ClaimEntry(work);
         if (index >= 0) {
+            claimedPlugs[index] = plug;
             sink.EntryArrived(index);
         }
     }
@@ -95,7 +97,10 @@ void DeviceGrabThread::ProbeConnected(const std::stop_token& stop) {
         if (stop.stop_requested()) {
             return;
         }
-        if (backend.Open(path, probe) != nullptr) {
+        const std::unique_ptr<IHidConnection> present = backend.Open(path, probe);
+        const auto claimed = claimedPlugs.find(index);
+        if (present != nullptr && (claimed == claimedPlugs.end() || claimed->second.empty() ||
+                                   present->PlugIdentity() == claimed->second)) {
             continue;
         }
         if (list.ReleaseEntry(index)) {

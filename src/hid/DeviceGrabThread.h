@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -59,5 +60,8 @@ private:
     std::mutex sleepLock;
     std::condition_variable_any wake;
     std::atomic<int> completedScans{0};
+    // The plug each connected entry was claimed from, by index: a device replugged between two
+    // probes answers at the same path, but as another plug. Grab thread only.
+    std::map<int, std::string> claimedPlugs;
     std::jthread thread;
 };

@@ -52,6 +52,9 @@ public:
     // False once the interface it was opened on has gone, or its node holds another device
     // (after a replug or a sleep): the handle is stale and must be opened afresh.
     virtual bool IsCurrent() const { return true; }
+    // What tells this plug of the device from an earlier or later one at the same path (empty
+    // when the backend cannot tell).
+    virtual std::string PlugIdentity() const { return {}; }
 
 protected:
     HidAttributes attributes;

@@ -267,6 +267,7 @@ public:
     bool IsCurrent() const override {
         return !openedDevice.empty() && LinkTarget(classLink) == openedDevice;
     }
+    std::string PlugIdentity() const override { return openedDevice; }
 
 private:
     // A negative timeout waits without limit, as the Windows INFINITE (-1 as a signed value).

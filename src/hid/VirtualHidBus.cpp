@@ -170,6 +170,7 @@ public:
         std::lock_guard lock(state->mutex);
         return state->plugged.count(connection->handle) != 0;
     }
+    std::string PlugIdentity() const override { return std::to_string(connection->handle); }
 
 private:
     // An output report must carry one of the collection's output report ids (0 when it uses

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "UiTestSupport.h"
 #include "devices/keyboard/ui/COstrevanKeyboardDevice.h"
@@ -69,6 +70,18 @@ protected:
         SimulatedProducts::Instance().Unplug(name);
         ASSERT_TRUE(QTest::qWaitFor([&] { return Settled(then); }, kWaitMs)) << name;
     }
+    // The window with the keyboard plugged in by `request` and connected.
+    void Open(const char* request) {
+        ASSERT_TRUE(SimulatedProducts::Instance().Plug(request));
+        window = std::make_unique<CMainWnd>();
+        window->SetHidBackend(VirtualHidBus::Instance());
+        window->SetScanInterval(2ms);
+        ASSERT_TRUE(window->Create(nullptr, QStringLiteral("DRAVUN MOSKERAL Device")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->SelectedDevice() != nullptr; }, kWaitMs));
+        keyboard = dynamic_cast<COstrevanKeyboardDevice*>(window->SelectedDevice());
+        ASSERT_NE(keyboard, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ExpectWorking());
+    }
     // Shown, connected (the keyboard's settings read) and answering.
     void ExpectWorking() {
         CDeviceOptionUI* item = window->SelectorItems().at(0);
@@ -84,15 +97,7 @@ protected:
 };
 
 TEST_F(HotplugSoakTest, CableAndReceiverComeAndGoWithoutLeaksAndTheKeyboardWorksAfter) {
-    ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired,latency=1"));
-    window = std::make_unique<CMainWnd>();
-    window->SetHidBackend(VirtualHidBus::Instance());
-    window->SetScanInterval(2ms);
-    ASSERT_TRUE(window->Create(nullptr, QStringLiteral("DRAVUN MOSKERAL Device")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->SelectedDevice() != nullptr; }, kWaitMs));
-    keyboard = dynamic_cast<COstrevanKeyboardDevice*>(window->SelectedDevice());
-    ASSERT_NE(keyboard, nullptr);
-    ASSERT_NO_FATAL_FAILURE(ExpectWorking());
+    ASSERT_NO_FATAL_FAILURE(Open("keyboard-wired,latency=1"));
     const int fds = CountEntries("/proc/self/fd");
     const int threads = CountEntries("/proc/self/task");
 
@@ -120,6 +125,27 @@ TEST_F(HotplugSoakTest, CableAndReceiverComeAndGoWithoutLeaksAndTheKeyboardWorks
     ASSERT_NO_FATAL_FAILURE(ExpectWorking());
     EXPECT_EQ(CountEntries("/proc/self/fd"), fds);
     EXPECT_EQ(CountEntries("/proc/self/task"), threads);
+}
+
+TEST_F(HotplugSoakTest, AReplugDuringAKeyTableUploadFailsItCleanlyAndTheNextSucceeds) {
+    // Answers 20 ms late stretch the upload over a few hundred milliseconds.
+    ASSERT_NO_FATAL_FAILURE(Open("keyboard-wired,latency=20"));
+    std::thread replug([] {
+        std::this_thread::sleep_for(60ms);
+        SimulatedProducts::Instance().Unplug("keyboard-wired");
+        std::this_thread::sleep_for(30ms);
+        SimulatedProducts::Instance().Plug("keyboard-wired,latency=20");
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const int interrupted = keyboard->UploadKeyTable();
+    const auto took = std::chrono::steady_clock::now() - start;
+    replug.join();
+    EXPECT_NE(interrupted, kCommandSuccess);
+    EXPECT_LT(took, 2s) << "failed at once, not after the command timeouts";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Settled(Paths::Cable); }, kWaitMs));
+    EXPECT_EQ(keyboard->UploadKeyTable(), kCommandSuccess);
+    EXPECT_EQ(keyboard->Channel().Wired().DevicePath().rfind("sim/keyboard-wired#", 0), 0u);
 }
 
 }  // namespace
