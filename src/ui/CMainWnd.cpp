@@ -124,7 +124,7 @@ UINT CMainWnd::ProductMessage() {
 CMainWnd::CMainWnd()
     : m_backend(&DefaultHidBackend()),
       m_connector(std::make_unique<DeviceConnector>(*this, m_deviceList)),
-      m_grabSink(GetMessageQueue()) {}
+      m_grabSink(GetMessageQueue(), mainwnd::kMsgFirstScan) {}
 
 CMainWnd::~CMainWnd() {
     m_exiting = true;
@@ -845,7 +845,12 @@ void CMainWnd::closeEvent(QCloseEvent* event) {
 
 LRESULT CMainWnd::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
     handled = true;
-    if (message == ProductMessage()) {
+    if (message == mainwnd::kMsgFirstScan && m_startedHidden) {
+        // Started with the desktop: the window stays in the tray until the user asks for it.
+        UpdateNoDeviceLink();
+        return 0;
+    }
+    if (message == ProductMessage() || message == mainwnd::kMsgFirstScan) {
         DebugLog::Write("ProductMessage " + std::to_string(wParam) + " " + std::to_string(lParam) +
                         ": to the front");
         BringToFront();

@@ -34,6 +34,8 @@ constexpr dui::UINT kMsgLanguageChanged = 3089;
 constexpr dui::UINT kMsgShowSettings = 3093;
 constexpr dui::UINT kMsgClearUpdateBadge = 3094;
 constexpr dui::UINT kMsgTray = dui::WM_USER + 1;
+// The grab thread's first scan is done: the product message, except after a start in the tray.
+constexpr dui::UINT kMsgFirstScan = dui::WM_USER + 2;
 // Worker slots with a fixed owner.
 constexpr std::size_t kSlotGrab = 0;
 // The messages exchanged with other programs, registered at start-up in this order: settings

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "devices/keyboard/ui/COstrevanKeyboardDevice.h"
 #include "hid/VirtualHidBus.h"
+#include "lighting/LightingModes.h"
 #include "protocol/COstrevanUSBDevice.h"
 #include "sim/SimulatedProducts.h"
 #include "ui/CMainWnd.h"
@@ -105,12 +107,16 @@ protected:
         SimulatedProducts::Instance().UnplugAll();
     }
 
-    void Open() {
+    // As the program starts: hidden (with the desktop) before any event is handled.
+    void Open(bool hidden = false) {
         window = std::make_unique<CMainWnd>();
         window->SetHidBackend(VirtualHidBus::Instance());
         window->SetPowerEvents(power);
         ASSERT_TRUE(window->Create(nullptr, QStringLiteral("DRAVUN MOSKERAL Device")))
             << window->GetLastError().toStdString();
+        if (hidden) {
+            window->StartHidden();
+        }
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window->SelectorItems().empty(); }, 5000));
     }
     static uint8_t ActiveMode() {
@@ -186,6 +192,30 @@ TEST_F(PowerWindowTest, LightControlBackOnWritesTheLightingAgainOnlyWhenItChange
     const int afterHandBack = writes();
     keyboard->SetLightControl(1);  // no change: nothing written
     EXPECT_EQ(writes(), afterHandBack);
+}
+
+// A start with the desktop (--hidden): a keyboard that connects is taken up as if the window
+// were open, and the lighting the program drives reaches it.
+TEST_F(PowerWindowTest, AtLoginAConnectingKeyboardIsDrivenWithoutTheWindowBeingOpened) {
+    ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired"));
+    SimKeyboardProduct* simulated = SimulatedProducts::Instance().Keyboard();
+    // Host colour: a mode whose frames the program streams.
+    simulated->EditMemory([](SimKeyboardMemory& memory) {
+        memory.Record(memory.config[0])[1] = static_cast<uint8_t>(KeyboardMode::kHostColour);
+    });
+    Open(true);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* keyboard = dynamic_cast<COstrevanKeyboardDevice*>(window->SelectedDevice());
+            return keyboard != nullptr && keyboard->LightThreadRunning();
+        },
+        10000));
+    const uint64_t frames = simulated->LivePackets();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return simulated->LivePackets() > frames + 5; }, 10000));
+    EXPECT_FALSE(window->IsShownOnScreen());
+    auto* keyboard = dynamic_cast<COstrevanKeyboardDevice*>(window->SelectedDevice());
+    EXPECT_EQ(keyboard->Lighting().mode, KeyboardMode::kHostColour);
+    EXPECT_FALSE(keyboard->ProfileName().empty());
 }
 
 }  // namespace
