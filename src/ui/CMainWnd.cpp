@@ -123,7 +123,7 @@ UINT CMainWnd::ProductMessage() {
 
 CMainWnd::CMainWnd()
     : m_backend(&DefaultHidBackend()),
-      m_connector(std::make_unique<DeviceConnector>(*this, m_deviceList)),
+      m_connector(std::make_unique<DeviceConnector>(*this, m_deviceList, DefaultHidBackend())),
       m_grabSink(GetMessageQueue(), mainwnd::kMsgFirstScan) {}
 
 CMainWnd::~CMainWnd() {

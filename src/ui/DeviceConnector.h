@@ -11,12 +11,14 @@
 #include "hid/DeviceList.h"
 
 class CHidDevice;
+class IHidBackend;
 class COstrevanUSBDevice;
 class IDeviceHost;
 
 class DeviceConnector {
 public:
-    DeviceConnector(IDeviceHost& host, DeviceList& list);
+    // `backend` says why an interface did not open and whether it is still there.
+    DeviceConnector(IDeviceHost& host, DeviceList& list, IHidBackend& backend);
 
     // Message 3090 and 3091 with a device list index; an index outside the list is ignored.
     void OnDeviceArrived(int index);
@@ -53,6 +55,7 @@ private:
 
     IDeviceHost& host;
     DeviceList& list;
+    IHidBackend& backend;
     // The open failures the user has been told of, by problem (by path when unknown).
     std::set<std::string> toldOpenFailures;
 };

@@ -118,6 +118,27 @@ private:
     std::map<const COstrevanUSBDevice*, Item> items;
 };
 
+constexpr const char* kUnopenablePath = "sim/unplugged#vid_320f&pid_5055";
+
+// Where the handlers look for what an interface that did not open is: the simulated products,
+// and a node the user may not open, listed but never opening.
+class UnopenableNodeBackend : public IHidBackend {
+public:
+    bool EnumerateInterfaces(std::vector<HidInterfaceInfo>& interfaces) override {
+        HidInterfaceInfo node;
+        node.path = kUnopenablePath;
+        interfaces.push_back(node);
+        return VirtualHidBus::Instance().EnumerateInterfaces(interfaces);
+    }
+    bool Owns(const std::string& path) const override {
+        return VirtualHidBus::Instance().Owns(path);
+    }
+    std::unique_ptr<IHidConnection> Open(const std::string& /*path*/,
+                                         const HidOpenFlags& /*flags*/) override {
+        return nullptr;
+    }
+};
+
 // The grab thread, the window's queue and the handlers, wired as the main window wires them.
 class DiscoveryTest : public ::testing::Test {
 protected:
@@ -148,9 +169,9 @@ protected:
 
     // Claims table row `row`'s entry for a path nothing can open, as a node the user may not
     // open would be claimed.
-    int ClaimUnopenable(int row) {
+    int ClaimUnopenable(int row, const char* path = kUnopenablePath) {
         UsbDeviceEntry work = UsbDeviceTable()[static_cast<size_t>(row)];
-        work.devicePath = "sim/unplugged#vid_320f&pid_5055";
+        work.devicePath = path;
         return list.ClaimEntry(work);
     }
 
@@ -178,7 +199,8 @@ protected:
     QApplication& app = device_test::App();
     FakeHost host;
     DeviceList list;
-    DeviceConnector connector{host, list};
+    UnopenableNodeBackend presence;
+    DeviceConnector connector{host, list, presence};
     WindowMessageQueue queue{[this](unsigned message, WPARAM wParam, LPARAM lParam) {
         return Handle(message, wParam, lParam);
     }};
@@ -276,6 +298,14 @@ TEST_F(DiscoveryTest, AnInterfaceThatDoesNotOpenIsReleasedForTheNextScanAndToldO
     // Nothing opened, so nothing new to show: the window is not brought up for it.
     EXPECT_EQ(host.refreshes, 0);
     EXPECT_EQ(host.toldOpenFailures.size(), 1u);
+}
+
+TEST_F(DiscoveryTest, AnInterfaceGoneBeforeItOpenedIsReleasedWithoutAWord) {
+    // Unplugged between the scan that claimed it and the handler.
+    const int index = ClaimUnopenable(kCableCommand, "sim/keyboard-wired#vid_320f&pid_5055");
+    connector.OnDeviceArrived(index);
+    EXPECT_FALSE(Connected(kCableCommand));
+    EXPECT_TRUE(host.toldOpenFailures.empty());
 }
 
 // The cable's interface does not open: the receiver, which still works, keeps carrying the
@@ -419,7 +449,7 @@ protected:
     HidrawFixtureTree::Node node;
     FakeHost host;
     DeviceList list;
-    DeviceConnector connector{host, list};
+    DeviceConnector connector{host, list, DefaultHidBackend()};
     WindowMessageQueue queue{
         [this](unsigned message, WPARAM wParam, LPARAM) { return Handle(message, wParam); }};
     DeviceGrabSink sink{queue};
