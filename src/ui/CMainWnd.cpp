@@ -164,6 +164,12 @@ void CMainWnd::RunGrabThread(std::stop_token stop) {
     grab.Stop();
 }
 
+void CMainWnd::SetHidBackend(IHidBackend& backend) {
+    m_backend = &backend;
+    // The handlers ask the same backend whether an interface that did not open is still there.
+    m_connector = std::make_unique<DeviceConnector>(*this, m_deviceList, backend);
+}
+
 void CMainWnd::SetWorker(std::size_t slot, WorkerSlots::Body body) {
     if (slot < m_pendingWorkers.size()) {
         m_pendingWorkers[slot] = std::move(body);

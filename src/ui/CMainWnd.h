@@ -68,7 +68,7 @@ public:
 
     // Where the grab thread looks for devices; before Create. Default: hidraw and the
     // simulated products.
-    void SetHidBackend(IHidBackend& backend) { m_backend = &backend; }
+    void SetHidBackend(IHidBackend& backend);
     // How often the grab thread scans; before Create. Shorter than its own 100 ms only for
     // tests and benchmarks that plug products in and out many times.
     void SetScanInterval(std::chrono::milliseconds interval) { m_scanInterval = interval; }
