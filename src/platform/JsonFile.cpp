@@ -7,6 +7,7 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "platform/DebugLog.h"
 
@@ -113,6 +115,36 @@ private:
     bool committed_ = false;
 };
 
+// The writer cuts a member name at its first NUL character, so "MacroInfo\0x" read from a
+// file would come back as a second "MacroInfo" and replace the real one on the next read.
+// Such members can never be written back as they were read: they are dropped on reading.
+void DropUnwritableMembers(Json::Value& value) {
+    if (value.isArray()) {
+        for (Json::Value& element : value) {
+            DropUnwritableMembers(element);
+        }
+        return;
+    }
+    if (!value.isObject()) {
+        return;
+    }
+    std::vector<std::string> unwritable;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        const char* end = nullptr;
+        const char* name = it.memberName(&end);
+        if (std::find(name, end, '\0') != end) {
+            unwritable.emplace_back(name, end);
+        } else {
+            DropUnwritableMembers(*it);
+        }
+    }
+    for (const std::string& name : unwritable) {
+        // The string overload would cut the name at the NUL too.
+        Json::Value removed;
+        value.removeMember(name.data(), name.data() + name.size(), &removed);
+    }
+}
+
 bool ParseText(const std::string& text, Json::Value& root) {
     Json::CharReaderBuilder builder;
     std::string errors;
@@ -120,11 +152,15 @@ bool ParseText(const std::string& text, Json::Value& root) {
     // The reader throws instead of failing on some inputs (nesting past its depth limit); a
     // user's file must never take the program down.
     try {
-        return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+        if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
+            return false;
+        }
     } catch (const Json::Exception&) {
         root = Json::Value();
         return false;
     }
+    DropUnwritableMembers(root);
+    return true;
 }
 
 // The file's bytes and the identity of the file they came from.

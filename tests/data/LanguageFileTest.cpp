@@ -146,9 +146,14 @@ std::map<std::string, std::string> LayoutKeys(std::set<std::string>* names = nul
             if (names != nullptr && !attributes.value("name").isEmpty()) {
                 names->insert(attributes.value("name").toString().toStdString());
             }
-            if (attributes.value("resourcetext") == QLatin1String("true") &&
-                !attributes.value("text").isEmpty()) {
-                keys.emplace(attributes.value("text").toString().toStdString(), path.toStdString());
+            // An edit's hint is a key like its text, where the texts are keys.
+            if (attributes.value("resourcetext") == QLatin1String("true")) {
+                for (const char* keyed : {"text", "tipvalue"}) {
+                    if (!attributes.value(keyed).isEmpty()) {
+                        keys.emplace(attributes.value(keyed).toString().toStdString(),
+                                     path.toStdString());
+                    }
+                }
             }
             if (!attributes.value("tooltip").isEmpty()) {
                 keys.emplace(attributes.value("tooltip").toString().toStdString(),
@@ -232,11 +237,27 @@ TEST(LanguageKeys, EveryKeyOfALanguageFileIsUsedSomewhere) {
         used.insert(literal);
     }
     used.insert(kMessageKeys.begin(), kMessageKeys.end());
+    // A literal such as "keyset_category_%1" names a numbered family of keys built at run time.
+    std::set<std::string> numberedPrefixes;
+    for (const std::string& literal : used) {
+        if (literal.size() > 2 && literal.ends_with("_%1")) {
+            numberedPrefixes.insert(literal.substr(0, literal.size() - 2));
+        }
+    }
+    const auto isNumberedKey = [&numberedPrefixes](const std::string& key) {
+        const auto underscore = key.rfind('_');
+        if (underscore == std::string::npos || underscore + 1 == key.size()) {
+            return false;
+        }
+        const std::string digits = key.substr(underscore + 1);
+        return numberedPrefixes.count(key.substr(0, underscore + 1)) != 0 &&
+               digits.find_first_not_of("0123456789") == std::string::npos;
+    };
     for (const std::string& name : ListedLanguageFiles()) {
         const LanguageFile file = ReadLanguageFile(name);
         ASSERT_TRUE(file.error.empty()) << file.error;
         for (const auto& [key, text] : file.texts) {
-            EXPECT_TRUE(used.count(key))
+            EXPECT_TRUE(used.count(key) || isNumberedKey(key))
                 << name << ": no layout, code or data uses '" << key << "'";
         }
     }

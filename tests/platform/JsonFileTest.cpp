@@ -174,3 +174,17 @@ TEST(JsonFileTest, TimeStampAndFileTitle) {
 }
 
 }  // namespace
+
+// A member name with a NUL would be written cut at it and come back as a second member of the
+// cut name, replacing the real one; such members are dropped on reading, at every depth.
+TEST(JsonFileTest, MembersWhoseNamesHoldANulAreDroppedOnReading) {
+    using namespace std::string_literals;
+    const Json::Value doc = JsonFile::ParseJson(
+        "{\"list\\u0000x\": [9], \"list\": [1], \"deep\": [{\"a\\u0000\": 2, \"a\": 3}]}"s);
+    ASSERT_TRUE(doc.isObject());
+    EXPECT_EQ(doc.getMemberNames(), (std::vector<std::string>{"deep", "list"}));
+    EXPECT_EQ(doc["list"][0].asInt(), 1);
+    EXPECT_EQ(doc["deep"][0].getMemberNames(), std::vector<std::string>{"a"});
+    // What is read now writes back and reads again as the same document.
+    EXPECT_EQ(JsonFile::ParseJson(JsonFile::StyledText(doc)), doc);
+}
