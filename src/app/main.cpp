@@ -34,6 +34,7 @@
 #include "ui/CMpDevicePowerUI.h"
 #include "ui/CSetWnd.h"
 #include "ui/DeviceControls.h"
+#include "ui/PowerEvents.h"
 #include "ui/ShellControls.h"
 
 namespace {
@@ -182,8 +183,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    LogindPowerEvents power;
     auto window = std::make_unique<CMainWnd>();
     window->SetOnExit([] { QCoreApplication::quit(); });
+    window->SetPowerEvents(power);
     instance.SetHandler(
         [&window, productMessage](const QString& name, WPARAM wParam, LPARAM lParam) {
             if (name == QLatin1String("ProductMessage")) {

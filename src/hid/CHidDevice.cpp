@@ -148,6 +148,16 @@ bool CHidDevice::IsOpen() const {
     return CurrentConnection() != nullptr;
 }
 
+bool CHidDevice::IsCurrent() const {
+    const std::shared_ptr<IHidConnection> open = CurrentConnection();
+    return open != nullptr && open->IsCurrent();
+}
+
+std::string CHidDevice::PlugIdentity() const {
+    const std::shared_ptr<IHidConnection> open = CurrentConnection();
+    return open != nullptr ? open->PlugIdentity() : std::string();
+}
+
 std::shared_ptr<IHidConnection> CHidDevice::CurrentConnection() const {
     std::lock_guard lock(connectionMutex);
     return connection;

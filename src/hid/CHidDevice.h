@@ -47,6 +47,10 @@ public:
               bool exclusiveWrite);
     void Close();
     bool IsOpen() const;
+    // True when open on the interface that is at its path now; false when closed or stale.
+    bool IsCurrent() const;
+    // The open connection's IHidConnection::PlugIdentity; empty when closed.
+    std::string PlugIdentity() const;
 
     // 1 when one whole report was read or written within the timeout (negative: no limit);
     // 0 on timeout, failure or Close from another thread, with nothing left pending.

@@ -4,8 +4,8 @@
 #include "platform/DebugLog.h"
 
 DeviceGrabThread::DeviceGrabThread(DeviceList& deviceList, IDeviceGrabSink& grabSink,
-                                   IHidBackend& hidBackend)
-    : list(deviceList), sink(grabSink), backend(hidBackend) {}
+                                   IHidBackend& hidBackend, std::chrono::milliseconds pollInterval)
+    : list(deviceList), sink(grabSink), backend(hidBackend), interval(pollInterval) {}
 
 DeviceGrabThread::~DeviceGrabThread() {
     Stop();
@@ -51,7 +51,7 @@ void DeviceGrabThread::Run(const std::stop_token& stop) {
         }
         ProbeConnected(stop);
         std::unique_lock guard(sleepLock);
-        wake.wait_for(guard, stop, kPollInterval, [] { return false; });
+        wake.wait_for(guard, stop, interval, [] { return false; });
     }
     DebugLog::Write("抓取设备线程设定退出");
 }
@@ -79,9 +79,11 @@ bool DeviceGrabThread::Scan(const std::stop_token& stop) {
         work.pid = scanner.Attributes().productId;
         work.usagePage = scanner.Caps().usagePage;
         work.usage = scanner.Caps().usage;
+        const std::string plug = scanner.PlugIdentity();
         scanner.Close();
         const int index = list.ClaimEntry(work);
         if (index >= 0) {
+            claimedPlugs[index] = plug;
             sink.EntryArrived(index);
         }
     }
@@ -95,7 +97,10 @@ void DeviceGrabThread::ProbeConnected(const std::stop_token& stop) {
         if (stop.stop_requested()) {
             return;
         }
-        if (backend.Open(path, probe) != nullptr) {
+        const std::unique_ptr<IHidConnection> present = backend.Open(path, probe);
+        const auto claimed = claimedPlugs.find(index);
+        if (present != nullptr && (claimed == claimedPlugs.end() || claimed->second.empty() ||
+                                   present->PlugIdentity() == claimed->second)) {
             continue;
         }
         if (list.ReleaseEntry(index)) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -29,7 +30,10 @@ class DeviceGrabThread {
 public:
     static constexpr std::chrono::milliseconds kPollInterval{100};
 
-    DeviceGrabThread(DeviceList& list, IDeviceGrabSink& sink, IHidBackend& backend);
+    // `pollInterval` other than the default only where a test or benchmark needs many
+    // plug cycles quickly.
+    DeviceGrabThread(DeviceList& list, IDeviceGrabSink& sink, IHidBackend& backend,
+                     std::chrono::milliseconds pollInterval = kPollInterval);
     ~DeviceGrabThread();
     DeviceGrabThread(const DeviceGrabThread&) = delete;
     DeviceGrabThread& operator=(const DeviceGrabThread&) = delete;
@@ -52,8 +56,12 @@ private:
     DeviceList& list;
     IDeviceGrabSink& sink;
     IHidBackend& backend;
+    const std::chrono::milliseconds interval;
     std::mutex sleepLock;
     std::condition_variable_any wake;
     std::atomic<int> completedScans{0};
+    // The plug each connected entry was claimed from, by index: a device replugged between two
+    // probes answers at the same path, but as another plug. Grab thread only.
+    std::map<int, std::string> claimedPlugs;
     std::jthread thread;
 };

@@ -49,6 +49,12 @@ public:
     // 1 when the output report was written within the timeout; 0 otherwise.
     virtual int Write(const uint8_t* buffer, size_t length, size_t& written, int timeoutMs) = 0;
     virtual void Abort() = 0;
+    // False once the interface it was opened on has gone, or its node holds another device
+    // (after a replug or a sleep): the handle is stale and must be opened afresh.
+    virtual bool IsCurrent() const { return true; }
+    // What tells this plug of the device from an earlier or later one at the same path (empty
+    // when the backend cannot tell).
+    virtual std::string PlugIdentity() const { return {}; }
 
 protected:
     HidAttributes attributes;

@@ -174,13 +174,22 @@ private:
 // Abort signals, so an abort ends every wait at once and every later one immediately.
 class HidrawConnection : public IHidConnection {
 public:
+    // Where a node's class link points: the HID device with its per-plug sequence number.
+    static std::string LinkTarget(const std::string& link) {
+        char target[4096];
+        const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+        return length > 0 ? std::string(target, static_cast<size_t>(length)) : std::string();
+    }
+
     HidrawConnection(int nodeFd, int abortFd, const HidAttributes& deviceAttributes,
                      const HidTopLevelCollection& topLevel, bool filterById, size_t longestInput,
-                     std::string name)
+                     std::string name, std::string sysfsLink)
         : node(nodeFd),
           abortEvent(abortFd),
           filter(filterById),
           nodeName(std::move(name)),
+          classLink(std::move(sysfsLink)),
+          openedDevice(LinkTarget(classLink)),
           report(longestInput + 1) {
         attributes = deviceAttributes;
         collection = topLevel;
@@ -255,6 +264,11 @@ public:
         [[maybe_unused]] const ssize_t ignored = ::write(abortEvent.Get(), &one, sizeof one);
     }
 
+    bool IsCurrent() const override {
+        return !openedDevice.empty() && LinkTarget(classLink) == openedDevice;
+    }
+    std::string PlugIdentity() const override { return openedDevice; }
+
 private:
     // A negative timeout waits without limit, as the Windows INFINITE (-1 as a signed value).
     static std::optional<Clock::time_point> Deadline(int timeoutMs) {
@@ -296,6 +310,8 @@ private:
     FileDescriptor abortEvent;
     bool filter;
     std::string nodeName;
+    std::string classLink;
+    std::string openedDevice;
     bool inputIds[256] = {};
     std::vector<uint8_t> report;
 };
@@ -503,7 +519,7 @@ std::unique_ptr<IHidConnection> HidrawBackend::Open(const std::string& path,
         const size_t length = each.inputReportByteLength - (each.reportIds.empty() ? 1 : 0);
         longestInput = std::max(longestInput, each.inputReportByteLength == 0 ? 0 : length);
     }
-    return std::make_unique<HidrawConnection>(fd, abortFd, info->attributes,
-                                              info->collections[index - 1],
-                                              info->collections.size() > 1, longestInput, node);
+    return std::make_unique<HidrawConnection>(
+        fd, abortFd, info->attributes, info->collections[index - 1], info->collections.size() > 1,
+        longestInput, node, roots.sysfs + "/class/hidraw/" + node);
 }

@@ -165,6 +165,13 @@ public:
         connection->wake.notify_all();
     }
 
+    // Handles are never reused, so a replugged interface is another one.
+    bool IsCurrent() const override {
+        std::lock_guard lock(state->mutex);
+        return state->plugged.count(connection->handle) != 0;
+    }
+    std::string PlugIdentity() const override { return std::to_string(connection->handle); }
+
 private:
     // An output report must carry one of the collection's output report ids (0 when it uses
     // none) and fit its output report length.

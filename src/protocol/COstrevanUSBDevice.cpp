@@ -262,6 +262,13 @@ void COstrevanUSBDevice::SetPowerQueryPaused(int flag) {
     }
 }
 
+void COstrevanUSBDevice::SetLightControl(int flag) {
+    const int before = frameOutputEnabled.exchange(flag != 0 ? 1 : 0);
+    if (flag != 0 && before == 0) {
+        ResendLighting();
+    }
+}
+
 void COstrevanUSBDevice::SetHostLighting(int flag) {
     hostLighting.store(flag);
     if (flag != 0 && deviceKind == kKindKeyboard) {

@@ -80,6 +80,8 @@ public:
     virtual int UploadKeyTableSecond() { return 0; }
     virtual int UploadMacros() { return 0; }
     virtual int WriteSystemSettings() { return 0; }
+    // The current lighting and settings to the device again; nothing while it is not open.
+    virtual void ResendLighting() {}
     virtual void LoadMacroAndLightLists() {}
     virtual void SetKeyNameMap(const std::map<int, int>& map);
     // After a language change: the key names the page shows are built again.
@@ -135,6 +137,10 @@ public:
     // Turning it on for the wired keyboard hands the lights to the host.
     void SetHostLighting(int flag);
     void SetFrameOutputEnabled(int flag) { frameOutputEnabled.store(flag); }
+    // The main window's light-control flag: while 0 the program drives no lighting (no frame
+    // goes out); when it turns to 1 the device's current lighting and settings are written
+    // again, as the device may have lost or been given other lighting in between.
+    void SetLightControl(int flag);
     void SetWindowFocus(int flag) { windowFocus.store(flag); }
 
     // Per-device files.

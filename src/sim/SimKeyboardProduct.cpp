@@ -154,6 +154,7 @@ void SimKeyboardProduct::OnRequest(SimPath path, int handle, std::span<const uin
         requests.pop_front();
     }
     requests.push_back(request);
+    ++requestCount;
 
     Packet answer{};
     const bool viaReceiver = path == SimPath::Receiver;
@@ -316,6 +317,11 @@ SimKeyboardMemory SimKeyboardProduct::Memory() const {
 bool SimKeyboardProduct::HostLighting() const {
     std::lock_guard lock(mutex);
     return firmware.HostLighting();
+}
+
+uint64_t SimKeyboardProduct::RequestCount() const {
+    std::lock_guard lock(mutex);
+    return requestCount;
 }
 
 std::vector<SimKeyboardFirmware::Packet> SimKeyboardProduct::Requests() const {

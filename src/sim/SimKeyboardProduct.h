@@ -72,6 +72,8 @@ public:
     bool HostLighting() const;
     // The latest requests that reached the keyboard or the receiver, oldest first.
     std::vector<SimKeyboardFirmware::Packet> Requests() const;
+    // Every request that reached the keyboard or the receiver since the keyboard was made.
+    uint64_t RequestCount() const;
     static constexpr size_t kRequestsKept = 4096;
 
 private:
@@ -99,6 +101,7 @@ private:
     uint64_t livePackets = 0;
     PathState paths[2];
     std::deque<SimKeyboardFirmware::Packet> requests;
+    uint64_t requestCount = 0;
     std::unique_ptr<Port> ports[2];
 
     struct TimedEvent {

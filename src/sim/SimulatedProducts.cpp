@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 #include "hid/UsbDeviceRows.h"
 #include "hid/VirtualHidBus.h"
@@ -167,7 +170,95 @@ void MakeSimulatedPeripheralsKnown() {
     });
 }
 
+// replug=MS and unplug=MS, which every name takes.
+struct PlugSchedule {
+    int replugMs = 0;
+    int unplugMs = 0;
+};
+
+// Takes the schedule options out of `request`; nullopt when one of them is malformed.
+std::optional<std::string> TakeSchedule(const std::string& request, PlugSchedule& schedule) {
+    const size_t colon = request.find(':');
+    const std::string head = request.substr(0, colon);
+    std::string kept;
+    for (size_t at = 0; at <= head.size();) {
+        const size_t comma = std::min(head.find(',', at), head.size());
+        const std::string_view part = std::string_view(head).substr(at, comma - at);
+        int* target = nullptr;
+        if (at > 0 && part.substr(0, 7) == "replug=") {
+            target = &schedule.replugMs;
+        } else if (at > 0 && part.substr(0, 7) == "unplug=") {
+            target = &schedule.unplugMs;
+        }
+        if (target == nullptr) {
+            kept += (kept.empty() ? "" : ",") + std::string(part);
+        } else if (!ParseCount(part.substr(7), *target) || *target == 0) {
+            return std::nullopt;
+        }
+        at = comma + 1;
+    }
+    if (schedule.replugMs != 0 && schedule.unplugMs != 0) {
+        return std::nullopt;
+    }
+    return colon == std::string::npos ? kept : kept + request.substr(colon);
+}
+
+std::string NameOf(const std::string& request) {
+    return request.substr(0, request.find_first_of(",:"));
+}
+
+// The product a name reaches: paths of one product unplug and replug together.
+std::string_view ProductOf(std::string_view name) {
+    if (name.substr(0, 9) == "keyboard-") {
+        return "keyboard";
+    }
+    return name == "mousepad" ? "mousepad" : "mouse";
+}
+
 }  // namespace
+
+// Unplugs the paths of one request on time and, for replug, plugs them back, until stopped.
+class SimulatedProducts::PlugCycle {
+public:
+    PlugCycle(SimulatedProducts& owner, std::string plugRequest, std::chrono::milliseconds every,
+              bool again)
+        : products(owner),
+          request(std::move(plugRequest)),
+          name(NameOf(request)),
+          period(every),
+          repeat(again),
+          thread([this](const std::stop_token& stop) { Run(stop); }) {}
+
+    const std::string& Name() const { return name; }
+
+private:
+    void Run(const std::stop_token& stop) {
+        std::mutex lock;
+        std::condition_variable_any wake;
+        bool plugged = true;
+        do {
+            std::unique_lock guard(lock);
+            wake.wait_for(guard, stop, period, [] { return false; });
+            if (stop.stop_requested()) {
+                return;
+            }
+            guard.unlock();
+            if (plugged) {
+                products.UnplugNow(name);
+            } else {
+                products.PlugNow(request);
+            }
+            plugged = !plugged;
+        } while (repeat);
+    }
+
+    SimulatedProducts& products;
+    const std::string request;
+    const std::string name;
+    const std::chrono::milliseconds period;
+    const bool repeat;
+    std::jthread thread;  // last: it runs on the members above
+};
 
 SimulatedProducts& SimulatedProducts::Instance() {
     static SimulatedProducts products;
@@ -184,9 +275,28 @@ SimulatedProducts::~SimulatedProducts() {
     UnplugAll();
 }
 
+void SimulatedProducts::StopCycles(const std::string& name) {
+    std::vector<std::unique_ptr<PlugCycle>> stopping;
+    {
+        std::lock_guard lock(cyclesMutex);
+        auto ends = [&name](const std::unique_ptr<PlugCycle>& cycle) {
+            return name.empty() || ProductOf(cycle->Name()) == ProductOf(name);
+        };
+        auto keep = std::stable_partition(cycles.begin(), cycles.end(),
+                                          [&ends](const auto& cycle) { return !ends(cycle); });
+        std::move(keep, cycles.end(), std::back_inserter(stopping));
+        cycles.erase(keep, cycles.end());
+    }
+    // Joined here, outside both locks: a cycle may be plugging right now.
+}
+
 std::vector<std::string> SimulatedProducts::Names() {
     return {"keyboard-wired", "keyboard-receiver", "keyboard-both", "mouse-wired",
             "mouse-receiver", "mouse-both",        "mousepad"};
+}
+
+std::vector<std::string> SimulatedProducts::OptionNames() {
+    return {"unlinked", "latency", "no-answer", "late", "mismatch", "event", "replug", "unplug"};
 }
 
 bool SimulatedProducts::PlugPeripheral(const std::string& request) {
@@ -224,12 +334,16 @@ bool SimulatedProducts::PlugPeripheral(const std::string& request) {
 }
 
 bool SimulatedProducts::IsValidRequest(const std::string& request) {
-    return ParseRequest(request).has_value() || ParsePeripheral(request).has_value();
+    PlugSchedule schedule;
+    const std::optional<std::string> plain = TakeSchedule(request, schedule);
+    return plain && (ParseRequest(*plain).has_value() || ParsePeripheral(*plain).has_value());
 }
 
 bool SimulatedProducts::CanPlugTogether(const std::vector<std::string>& requests) {
     std::vector<std::pair<Product, SimPath>> taken;
-    for (const std::string& request : requests) {
+    for (const std::string& scheduled : requests) {
+        PlugSchedule schedule;
+        const std::string request = TakeSchedule(scheduled, schedule).value_or("");
         Product product = Product::Keyboard;
         std::vector<SimPath> paths;
         if (const std::optional<ParsedRequest> keyboardRequest = ParseRequest(request)) {
@@ -252,6 +366,21 @@ bool SimulatedProducts::CanPlugTogether(const std::vector<std::string>& requests
 }
 
 bool SimulatedProducts::Plug(const std::string& request) {
+    PlugSchedule schedule;
+    const std::optional<std::string> plain = TakeSchedule(request, schedule);
+    if (!plain || !PlugNow(*plain)) {
+        return false;
+    }
+    const int every = schedule.replugMs != 0 ? schedule.replugMs : schedule.unplugMs;
+    if (every != 0) {
+        std::lock_guard lock(cyclesMutex);
+        cycles.push_back(std::make_unique<PlugCycle>(
+            *this, *plain, std::chrono::milliseconds(every), schedule.replugMs != 0));
+    }
+    return true;
+}
+
+bool SimulatedProducts::PlugNow(const std::string& request) {
     if (ParsePeripheral(request)) {
         return PlugPeripheral(request);
     }
@@ -288,6 +417,11 @@ bool SimulatedProducts::Plug(const std::string& request) {
 }
 
 void SimulatedProducts::Unplug(const std::string& name) {
+    StopCycles(name);
+    UnplugNow(name);
+}
+
+void SimulatedProducts::UnplugNow(const std::string& name) {
     std::lock_guard lock(mutex);
     if (SimPeripheralProduct* product = name == "mousepad" ? mousePad.get() : mouse.get()) {
         for (SimPath path : PeripheralPathsOf(name)) {
@@ -303,6 +437,7 @@ void SimulatedProducts::Unplug(const std::string& name) {
 }
 
 void SimulatedProducts::UnplugAll() {
+    StopCycles("");
     std::unique_ptr<SimKeyboardProduct> leaving;
     std::unique_ptr<SimPeripheralProduct> leavingMouse;
     std::unique_ptr<SimPeripheralProduct> leavingPad;

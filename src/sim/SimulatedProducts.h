@@ -21,17 +21,23 @@ public:
         "NAME[,OPTION]...[:STATE-FILE]\n"
         "  NAME: keyboard-wired, keyboard-receiver or keyboard-both (one keyboard behind all),\n"
         "        mouse-wired, mouse-receiver or mouse-both (one mouse behind all), mousepad;\n"
-        "        the mouse and the pad take only the option unlinked and no state file\n"
+        "        the mouse and the pad take only the options unlinked, replug and unplug and\n"
+        "        no state file\n"
         "  OPTION: unlinked (receiver without its keyboard), latency=MS, no-answer=N,\n"
         "          late=MS (the next answer comes MS late), mismatch=N (N answers each follow\n"
         "          a stray answer), event=HEX@MS (the keyboard reports event HEX, e.g. 0402,\n"
-        "          MS after it is plugged; repeatable); they apply to the paths NAME plugs\n"
+        "          MS after it is plugged; repeatable); they apply to the paths NAME plugs;\n"
+        "          every NAME also takes replug=MS (its paths are unplugged MS after they are\n"
+        "          plugged and plugged back MS later, over and over) and unplug=MS (they are\n"
+        "          unplugged once, MS after they are plugged)\n"
         "  STATE-FILE: the keyboard's memory is read from it and written back, so successive\n"
         "          runs act on one keyboard";
 
     static SimulatedProducts& Instance();
 
     static std::vector<std::string> Names();
+    // The OPTION names kSpecHelp describes, in its order.
+    static std::vector<std::string> OptionNames();
 
     // True when `request` is one kSpecHelp describes; plugs nothing.
     static bool IsValidRequest(const std::string& request);
@@ -39,10 +45,12 @@ public:
     static bool CanPlugTogether(const std::vector<std::string>& requests);
 
     // `request` as kSpecHelp says. False for an unknown name or option, or when one of its paths
-    // is plugged already. The state file is taken when the keyboard is first made.
+    // is plugged already. The state file is taken when the keyboard is first made. A replug or
+    // unplug option starts a thread that plugs and unplugs the paths on time.
     bool Plug(const std::string& request);
+    // Unplugs the paths of `name` and ends the replugging of their product.
     void Unplug(const std::string& name);
-    // Unplugs every path and lets the keyboard go (saving its state file).
+    // Ends all replugging, unplugs every path and lets the keyboard go (saving its state file).
     void UnplugAll();
 
     // The simulated keyboard once a keyboard name was plugged, else null. Valid until UnplugAll.
@@ -54,10 +62,20 @@ public:
     ~SimulatedProducts();
 
 private:
+    class PlugCycle;
+
     SimulatedProducts();
 
-    std::mutex mutex;
+    bool PlugNow(const std::string& request);
+    void UnplugNow(const std::string& name);
     bool PlugPeripheral(const std::string& request);
+    // Ends the cycles of the product `name` belongs to; of every product when `name` is empty.
+    void StopCycles(const std::string& name);
+
+    std::mutex mutex;
+    // Apart from `mutex`, which the cycles take to plug and unplug: stopping one waits for it.
+    std::mutex cyclesMutex;
+    std::vector<std::unique_ptr<PlugCycle>> cycles;
 
     std::unique_ptr<SimKeyboardProduct> keyboard;
     std::unique_ptr<SimPeripheralProduct> mouse;

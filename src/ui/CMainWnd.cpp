@@ -38,6 +38,7 @@
 #include "ui/DeviceConnector.h"
 #include "ui/DeviceControls.h"
 #include "ui/FontTable.h"
+#include "ui/PowerEvents.h"
 #include "ui/SplitIndexedName.h"
 
 using dui::CControlUI;
@@ -123,8 +124,8 @@ UINT CMainWnd::ProductMessage() {
 
 CMainWnd::CMainWnd()
     : m_backend(&DefaultHidBackend()),
-      m_connector(std::make_unique<DeviceConnector>(*this, m_deviceList)),
-      m_grabSink(GetMessageQueue()) {}
+      m_connector(std::make_unique<DeviceConnector>(*this, m_deviceList, DefaultHidBackend())),
+      m_grabSink(GetMessageQueue(), mainwnd::kMsgFirstScan) {}
 
 CMainWnd::~CMainWnd() {
     m_exiting = true;
@@ -155,13 +156,19 @@ void CMainWnd::InitWindow() {
 void CMainWnd::RunGrabThread(std::stop_token stop) {
     // The scan runs on the grab thread's own thread; this slot owns its lifetime, so stopping
     // the slot stops the scan.
-    DeviceGrabThread grab(m_deviceList, m_grabSink, *m_backend);
+    DeviceGrabThread grab(m_deviceList, m_grabSink, *m_backend, m_scanInterval);
     grab.Start();
     std::mutex lock;
     std::condition_variable_any stopped;
     std::unique_lock guard(lock);
     stopped.wait(guard, stop, [] { return false; });
     grab.Stop();
+}
+
+void CMainWnd::SetHidBackend(IHidBackend& backend) {
+    m_backend = &backend;
+    // The handlers ask the same backend whether an interface that did not open is still there.
+    m_connector = std::make_unique<DeviceConnector>(*this, m_deviceList, backend);
 }
 
 void CMainWnd::SetWorker(std::size_t slot, WorkerSlots::Body body) {
@@ -350,6 +357,14 @@ void CMainWnd::OnWindowInit() {
     }
     UpdateNoDeviceLink();
     ShowWindow(false);
+    if (m_powerEvents != nullptr) {
+        // On the UI thread, and handled before this returns: logind waits for that.
+        m_powerEvents->SetHandler([this](bool sleeping) {
+            GetMessageQueue().SendMessage(
+                PowerBroadcast::kMessage,
+                sleeping ? PowerBroadcast::kSuspend : PowerBroadcast::kResumeAutomatic, 0);
+        });
+    }
     if (!m_pendingWorkers[mainwnd::kSlotGrab]) {
         m_pendingWorkers[mainwnd::kSlotGrab] = [this](std::stop_token stop) {
             RunGrabThread(stop);
@@ -850,14 +865,14 @@ void CMainWnd::closeEvent(QCloseEvent* event) {
 
 LRESULT CMainWnd::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
     handled = true;
-    if (message == ProductMessage()) {
-        // The first scan's own message (lParam 0) leaves a start in the tray there; a second
-        // start (lParam 1) is the user asking for the window.
-        if (m_startedHidden && lParam == 0) {
-            UpdateNoDeviceLink();
-            ShowHiddenStart();
-            return 0;
-        }
+    if (message == mainwnd::kMsgFirstScan && m_startedHidden) {
+        // Started with the desktop: the window stays in the tray (minimised where there is
+        // none) until the user asks for it.
+        UpdateNoDeviceLink();
+        ShowHiddenStart();
+        return 0;
+    }
+    if (message == ProductMessage() || message == mainwnd::kMsgFirstScan) {
         DebugLog::Write("ProductMessage " + std::to_string(wParam) + " " + std::to_string(lParam) +
                         ": to the front");
         BringToFront();
@@ -869,18 +884,24 @@ LRESULT CMainWnd::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam
         }
         return 0;
     }
+    if (message == PowerBroadcast::kMessage) {
+        OnPowerBroadcast(wParam);
+        return 0;
+    }
+    if (m_power.Asleep()) {
+        // Device messages are kept for the wake; nothing else is for a sleeping system.
+        handled = m_power.Hold(message, static_cast<int>(wParam), static_cast<int>(lParam));
+        return 0;
+    }
+    if (HandleDeviceMessage(message, wParam, lParam)) {
+        return 0;
+    }
     switch (message) {
         case mainwnd::kMsgTray:
             OnTrayMessage(lParam);
             return 0;
         case dui::WM_MENUCLICK:
             OnMenuCommand(wParam);
-            return 0;
-        case kDeviceArrivedMessage:
-            m_connector->OnDeviceArrived(static_cast<int>(wParam));
-            return 0;
-        case kDeviceLostMessage:
-            m_connector->OnDeviceLost(static_cast<int>(wParam));
             return 0;
         case mainwnd::kMsgLanguageChanged:
             ApplyLanguage(static_cast<int>(wParam));
@@ -896,14 +917,54 @@ LRESULT CMainWnd::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam
                 m_buttons[kSet]->SetForeImage(QString());
             }
             return 0;
-        case kDeviceReachableMessage:
-            OnReachable(static_cast<int>(wParam), lParam != 0);
-            return 0;
         default:
             break;
     }
     handled = false;
     return 0;
+}
+
+bool CMainWnd::HandleDeviceMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case kDeviceArrivedMessage:
+            m_connector->OnDeviceArrived(static_cast<int>(wParam));
+            return true;
+        case kDeviceLostMessage:
+            m_connector->OnDeviceLost(static_cast<int>(wParam));
+            return true;
+        case kDeviceReachableMessage:
+            OnReachable(static_cast<int>(wParam), lParam != 0);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CMainWnd::OnPowerBroadcast(WPARAM event) {
+    const std::optional<int> flag = m_power.OnEvent(static_cast<unsigned>(event), m_lightControl);
+    if (!flag) {
+        return;
+    }
+    DebugLog::Write(m_power.Asleep() ? "system going to sleep" : "system woken");
+    if (!m_power.Asleep()) {
+        const auto connected = [this](int index) {
+            return m_deviceList.Entry(index).connected != 0;
+        };
+        for (const PowerBroadcast::Message& held : m_power.TakeHeld(connected)) {
+            HandleDeviceMessage(held.message, static_cast<WPARAM>(held.wParam), held.lParam);
+        }
+        m_connector->CheckOpenInterfaces();
+    }
+    PassLightControl(*flag);
+}
+
+void CMainWnd::PassLightControl(int flag) {
+    for (std::size_t family :
+         {std::size_t{kFamilyMouse}, std::size_t{kFamilyMousePad}, std::size_t{kFamilyKeyboard}}) {
+        for (COstrevanUSBDevice* device : m_families[family]) {
+            device->SetLightControl(flag);
+        }
+    }
 }
 
 void CMainWnd::SetDeviceFunctionPage(COstrevanUSBDevice* device, int tab) {

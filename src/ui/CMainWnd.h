@@ -13,17 +13,20 @@
 
 #include "dui/CTrayIcon.h"
 #include "dui/WindowImplBase.h"
+#include "hid/DeviceGrabThread.h"
 #include "hid/DeviceList.h"
 #include "hid/HidBackend.h"
 #include "hid/UsbDeviceTables.h"
 #include "platform/WorkerSlots.h"
 #include "ui/DeviceGrabSink.h"
 #include "ui/IDeviceHost.h"
+#include "ui/PowerBroadcast.h"
 #include "ui/SkinObserver.h"
 
 class CDeviceOptionUI;
 class COstrevanKeyboardDevice;
 class DeviceConnector;
+class PowerEvents;
 
 namespace mainwnd {
 // Private messages besides discovery's (3090, 3091, 3331).
@@ -31,6 +34,8 @@ constexpr dui::UINT kMsgLanguageChanged = 3089;
 constexpr dui::UINT kMsgShowSettings = 3093;
 constexpr dui::UINT kMsgClearUpdateBadge = 3094;
 constexpr dui::UINT kMsgTray = dui::WM_USER + 1;
+// The grab thread's first scan is done: the product message, except after a start in the tray.
+constexpr dui::UINT kMsgFirstScan = dui::WM_USER + 2;
 // Worker slots with a fixed owner.
 constexpr std::size_t kSlotGrab = 0;
 // The messages exchanged with other programs, registered at start-up in this order: settings
@@ -63,12 +68,22 @@ public:
 
     // Where the grab thread looks for devices; before Create. Default: hidraw and the
     // simulated products.
-    void SetHidBackend(IHidBackend& backend) { m_backend = &backend; }
+    void SetHidBackend(IHidBackend& backend);
+    // How often the grab thread scans; before Create. Shorter than its own 100 ms only for
+    // tests and benchmarks that plug products in and out many times.
+    void SetScanInterval(std::chrono::milliseconds interval) { m_scanInterval = interval; }
     // A thread the window starts in `slot` when its layout is up ("windowinit"), in place of
     // the slot's own (slot 0: the grab thread). Before Create.
     void SetWorker(std::size_t slot, WorkerSlots::Body body);
     WorkerSlots& Workers() { return m_workers; }
     DeviceList& GetDeviceList() { return m_deviceList; }
+    // Where sleep and wake are announced; before Create. Without one the window never hears
+    // of them.
+    void SetPowerEvents(PowerEvents& events) { m_powerEvents = &events; }
+    // The `suspended state` flag: 1 while the system is awake.
+    int SuspendedState() const { return m_power.SuspendedState(); }
+    // The light-control flag: 1 while this program drives the device lighting.
+    int LightControl() const { return m_lightControl; }
     // Called once the window has stopped everything it ran, to end the program.
     void SetOnExit(std::function<void()> onExit) { m_onExit = std::move(onExit); }
     // The tray menu's "exit": hides, stops every worker slot, closes the window.
@@ -143,6 +158,12 @@ private:
     void OnSelectChanged(dui::TNotifyUI& msg);
     void OnDeviceSelected();
     void OnReachable(int familyIndex, bool reachable);
+    // The system goes to sleep (4) or has woken (18).
+    void OnPowerBroadcast(WPARAM event);
+    // The light-control flag to every mouse, mouse pad and keyboard.
+    void PassLightControl(int flag);
+    // The device messages (arrival, loss, reachability) the window handles.
+    bool HandleDeviceMessage(dui::UINT message, WPARAM wParam, LPARAM lParam);
     void OnTrayMessage(LPARAM lParam);
     void OpenTrayMenu();
     void OnMenuCommand(WPARAM wParam);
@@ -172,6 +193,7 @@ private:
     std::array<WorkerSlots::Body, WorkerSlots::kSlotCount> m_pendingWorkers;
     dui::CTrayIcon m_tray;
     IHidBackend* m_backend;
+    std::chrono::milliseconds m_scanInterval = DeviceGrabThread::kPollInterval;
     DeviceList m_deviceList;
     std::unique_ptr<DeviceConnector> m_connector;
     DeviceGrabSink m_grabSink;
@@ -180,6 +202,8 @@ private:
     int m_selectedItem = -1;
     std::function<void()> m_onExit;
     int m_lightControl = 1;
+    PowerBroadcast m_power;
+    PowerEvents* m_powerEvents = nullptr;
     int m_active = 0;
     int m_hover = 0;
     bool m_displayChanged = false;

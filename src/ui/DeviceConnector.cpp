@@ -1,6 +1,8 @@
 #include "ui/DeviceConnector.h"
 
-#include "hid/DefaultHidBackend.h"
+#include <algorithm>
+
+#include "hid/HidBackend.h"
 #include "platform/DebugLog.h"
 #include "protocol/COstrevanUSBDevice.h"
 #include "ui/IDeviceHost.h"
@@ -58,8 +60,9 @@ void WriteLine(const char* line) {
 
 }  // namespace
 
-DeviceConnector::DeviceConnector(IDeviceHost& deviceHost, DeviceList& deviceList)
-    : host(deviceHost), list(deviceList) {}
+DeviceConnector::DeviceConnector(IDeviceHost& deviceHost, DeviceList& deviceList,
+                                 IHidBackend& hidBackend)
+    : host(deviceHost), list(deviceList), backend(hidBackend) {}
 
 COstrevanUSBDevice* DeviceConnector::FindDevice(const UsbDeviceEntry& identity) const {
     for (COstrevanUSBDevice* device : host.Devices()) {
@@ -163,9 +166,15 @@ bool DeviceConnector::Connect(int index) {
 
 void DeviceConnector::ReleaseUnopened(int index) {
     const UsbDeviceEntry entry = list.Entry(index);
-    const std::string problem = DefaultHidBackend().AccessProblem(entry.devicePath);
+    const std::string problem = backend.AccessProblem(entry.devicePath);
     DebugLog::Write("cannot open " + entry.devicePath + (problem.empty() ? "" : ": " + problem));
     list.ReleaseEntry(index);
+    // A product unplugged between the scan and this open has nothing to tell.
+    std::vector<std::string> present;
+    if (backend.Enumerate(present) &&
+        std::find(present.begin(), present.end(), entry.devicePath) == present.end()) {
+        return;
+    }
     // The next scans claim it again and fail the same way: once is enough to tell.
     if (toldOpenFailures.insert(problem.empty() ? entry.devicePath : problem).second) {
         host.TellOpenFailure(entry.devicePath, problem);
@@ -314,4 +323,42 @@ void DeviceConnector::DetachConsumer(int index) {
         }
         return true;
     });
+}
+
+bool DeviceConnector::HoldsStaleHandle(int index) {
+    const UsbDeviceEntry entry = list.Entry(index);
+    const auto stale = [&entry](const CHidDevice& iface) {
+        return iface.IsOpen() && iface.DevicePath() == entry.devicePath && !iface.IsCurrent();
+    };
+    if (entry.interfaceRole == kRoleConsumer) {
+        bool found = false;
+        ForEachConsumerOwner(
+            index, [&](COstrevanUSBDevice&, CHidDevice& consumer, int, const UsbDeviceEntry&) {
+                found = found || stale(consumer);
+                return true;
+            });
+        return found;
+    }
+    COstrevanUSBDevice* device = FindDevice(IdentityEntry(index));
+    if (device == nullptr) {
+        return false;
+    }
+    CCommandChannel& channel = device->Channel();
+    return stale(IsReceiverKind(entry.deviceKind) ? channel.Receiver() : channel.Wired());
+}
+
+int DeviceConnector::CheckOpenInterfaces() {
+    int stale = 0;
+    for (const auto& [index, path] : list.ConnectedEntries()) {
+        if (!HoldsStaleHandle(index)) {
+            continue;
+        }
+        ++stale;
+        DebugLog::Write("stale handle on " + path + ": opened again");
+        // The grab thread may have seen it go at the same moment: only one of us handles it.
+        if (list.ReleaseEntry(index)) {
+            OnDeviceLost(index);
+        }
+    }
+    return stale;
 }

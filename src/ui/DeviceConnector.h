@@ -11,16 +11,23 @@
 #include "hid/DeviceList.h"
 
 class CHidDevice;
+class IHidBackend;
 class COstrevanUSBDevice;
 class IDeviceHost;
 
 class DeviceConnector {
 public:
-    DeviceConnector(IDeviceHost& host, DeviceList& list);
+    // `backend` says why an interface did not open and whether it is still there.
+    DeviceConnector(IDeviceHost& host, DeviceList& list, IHidBackend& backend);
 
     // Message 3090 and 3091 with a device list index; an index outside the list is ignored.
     void OnDeviceArrived(int index);
     void OnDeviceLost(int index);
+
+    // After a sleep: every open interface whose node went away or now holds another device is
+    // closed and its entry handled as lost, so the next scan opens it afresh; a stale handle is
+    // never used again. Returns how many were stale.
+    int CheckOpenInterfaces();
 
     // The device object whose identity is the product's command entry (SameEntry), or null.
     COstrevanUSBDevice* FindDevice(const UsbDeviceEntry& identity) const;
@@ -33,6 +40,8 @@ private:
     // scan to claim again, and the user told why.
     bool Connect(int index);
     void ReleaseUnopened(int index);
+    // True when the interface of entry `index` is open on its path through a stale handle.
+    bool HoldsStaleHandle(int index);
     void SwitchPaths(int index);
     void CloseDevice(int index);
     bool AttachConsumer(int index);
@@ -46,6 +55,7 @@ private:
 
     IDeviceHost& host;
     DeviceList& list;
+    IHidBackend& backend;
     // The open failures the user has been told of, by problem (by path when unknown).
     std::set<std::string> toldOpenFailures;
 };

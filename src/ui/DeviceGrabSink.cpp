@@ -3,8 +3,10 @@
 #include "platform/qt/RegisteredMessage.h"
 #include "platform/qt/WindowMessageQueue.h"
 
-DeviceGrabSink::DeviceGrabSink(WindowMessageQueue& messageQueue)
-    : window(messageQueue), productMessage(RegisterWindowMessage(kProductMessageName)) {}
+DeviceGrabSink::DeviceGrabSink(WindowMessageQueue& messageQueue, unsigned firstScan)
+    : window(messageQueue),
+      productMessage(RegisterWindowMessage(kProductMessageName)),
+      firstScanMessage(firstScan != 0 ? firstScan : productMessage) {}
 
 void DeviceGrabSink::EntryArrived(int index) {
     window.SendMessage(kDeviceArrivedMessage, static_cast<WPARAM>(index), 0);
@@ -15,5 +17,5 @@ void DeviceGrabSink::EntryLost(int index) {
 }
 
 void DeviceGrabSink::FirstScanComplete() {
-    window.PostMessage(productMessage, 0, 0);
+    window.PostMessage(firstScanMessage, 0, 0);
 }

@@ -14,8 +14,9 @@ inline constexpr const char* kProductMessageName = "DRAVUN MOSKERAL Device";
 
 class DeviceGrabSink : public IDeviceGrabSink {
 public:
-    // The queue must outlive the grab thread; shutting it down releases a waiting send.
-    explicit DeviceGrabSink(WindowMessageQueue& window);
+    // The queue must outlive the grab thread; shutting it down releases a waiting send. The
+    // first scan's message is the product message unless `firstScanMessage` names another.
+    explicit DeviceGrabSink(WindowMessageQueue& window, unsigned firstScanMessage = 0);
 
     void EntryArrived(int index) override;
     void EntryLost(int index) override;
@@ -26,4 +27,5 @@ public:
 private:
     WindowMessageQueue& window;
     unsigned productMessage;
+    unsigned firstScanMessage;
 };

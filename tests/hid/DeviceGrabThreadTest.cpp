@@ -149,4 +149,23 @@ TEST_F(DeviceGrabThreadTest, LostInterfaceIsReportedOnceAndItsEntryFreed) {
     EXPECT_EQ(list.Entry(2).devicePath, "");
 }
 
+TEST_F(DeviceGrabThreadTest, AReplugBetweenTwoProbesIsALossAndAnArrival) {
+    ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired"));
+    RecordingSink sink;
+    DeviceList list;
+    // Polls far apart, so the product is back at its paths before the next probe.
+    DeviceGrabThread grab(list, sink, VirtualHidBus::Instance(), 300ms);
+    ASSERT_TRUE(grab.Start());
+    ASSERT_TRUE(sink.WaitFor(sink.arrived, 2));
+    WaitCycles(grab, 1);
+    SimulatedProducts::Instance().Unplug("keyboard-wired");
+    ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired"));
+    ASSERT_TRUE(sink.WaitFor(sink.arrived, 4));
+    grab.Stop();
+    std::vector<int> lost = sink.Copy(sink.lost);
+    std::sort(lost.begin(), lost.end());
+    EXPECT_EQ(lost, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(list.Entry(0).connected != 0 && list.Entry(1).connected != 0);
+}
+
 }  // namespace

@@ -6,7 +6,9 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <thread>
 
 #include "hid/CHidDevice.h"
@@ -324,6 +326,66 @@ TEST(SimKeyboardTimerTest, PendingEventsDoNotHoldUpTheKeyboardGoingAway) {
         keyboard.ScheduleEvent(0x0401, 10s);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+}
+
+TEST(SimulatedProductsTest, ReplugAndUnplugOptionsPlugAndUnplugOnTime) {
+    auto& products = SimulatedProducts::Instance();
+    products.UnplugAll();
+    for (const char* bad : {"keyboard-wired,replug=0", "keyboard-wired,unplug=x",
+                            "mouse-wired,replug=-5", "keyboard-both,replug=5,unplug=5"}) {
+        EXPECT_FALSE(SimulatedProducts::IsValidRequest(bad)) << bad;
+        EXPECT_FALSE(products.Plug(bad)) << bad;
+    }
+    EXPECT_TRUE(SimulatedProducts::IsValidRequest("mousepad,replug=20"));
+    EXPECT_TRUE(SimulatedProducts::IsValidRequest("keyboard-both,latency=1,replug=20:state.bin"));
+    EXPECT_FALSE(SimulatedProducts::CanPlugTogether({"keyboard-wired,replug=5", "keyboard-both"}));
+
+    const auto waitFor = [](auto condition) {
+        const auto until = std::chrono::steady_clock::now() + 5s;
+        while (!condition() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(1ms);
+        }
+        return condition();
+    };
+    ASSERT_TRUE(products.Plug("keyboard-receiver,unplug=30"));
+    SimKeyboardProduct* keyboard = products.Keyboard();
+    EXPECT_TRUE(keyboard->IsPlugged(SimPath::Receiver));
+    EXPECT_TRUE(waitFor([&] { return !keyboard->IsPlugged(SimPath::Receiver); }));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(keyboard->IsPlugged(SimPath::Receiver)) << "unplug is once";
+
+    // The cable comes and goes while its options stay; unplugging it by name ends that.
+    ASSERT_TRUE(products.Plug("keyboard-wired,replug=15,latency=2"));
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        ASSERT_TRUE(waitFor([&] { return !keyboard->IsPlugged(SimPath::Cable); }));
+        ASSERT_TRUE(waitFor([&] { return keyboard->IsPlugged(SimPath::Cable); }));
+    }
+    products.Unplug("keyboard-wired");
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(keyboard->IsPlugged(SimPath::Cable));
+
+    // UnplugAll ends every cycle at once, even one in a long wait.
+    ASSERT_TRUE(products.Plug("keyboard-both,replug=60000"));
+    const auto start = std::chrono::steady_clock::now();
+    products.UnplugAll();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_EQ(products.Keyboard(), nullptr);
+}
+
+TEST(SimulatedProductsTest, EveryOptionIsAcceptedAndNamedInTheHelpAndTheManualPage) {
+    const std::string help = SimulatedProducts::kSpecHelp;
+    std::ifstream file(MOSKERAL_SOURCE_DIR "/packaging/man/dravun-moskeral.1.scd");
+    const std::string page((std::istreambuf_iterator<char>(file)), {});
+    ASSERT_FALSE(page.empty());
+    for (const std::string& name : SimulatedProducts::OptionNames()) {
+        const bool valued = name != "unlinked";
+        const std::string value = name == "event" ? "0402@5" : "5";
+        EXPECT_TRUE(SimulatedProducts::IsValidRequest("keyboard-both," + name +
+                                                      (valued ? "=" + value : "")))
+            << name;
+        EXPECT_NE(help.find(name + (valued ? "=" : "")), std::string::npos) << name;
+        EXPECT_NE(page.find("*" + name + (valued ? "=*" : "*")), std::string::npos) << name;
+    }
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "../hid/HidrawFixtureTree.h"
 #include "DeviceTestSupport.h"
+#include "hid/DefaultHidBackend.h"
 #include "hid/DeviceGrabThread.h"
 #include "hid/VirtualHidBus.h"
 #include "platform/qt/WindowMessageQueue.h"
+#include "sim/SimKeyboardIdentity.h"
 #include "sim/SimulatedProducts.h"
 #include "ui/DeviceConnector.h"
 #include "ui/DeviceGrabSink.h"
@@ -115,6 +118,27 @@ private:
     std::map<const COstrevanUSBDevice*, Item> items;
 };
 
+constexpr const char* kUnopenablePath = "sim/unplugged#vid_320f&pid_5055";
+
+// Where the handlers look for what an interface that did not open is: the simulated products,
+// and a node the user may not open, listed but never opening.
+class UnopenableNodeBackend : public IHidBackend {
+public:
+    bool EnumerateInterfaces(std::vector<HidInterfaceInfo>& interfaces) override {
+        HidInterfaceInfo node;
+        node.path = kUnopenablePath;
+        interfaces.push_back(node);
+        return VirtualHidBus::Instance().EnumerateInterfaces(interfaces);
+    }
+    bool Owns(const std::string& path) const override {
+        return VirtualHidBus::Instance().Owns(path);
+    }
+    std::unique_ptr<IHidConnection> Open(const std::string& /*path*/,
+                                         const HidOpenFlags& /*flags*/) override {
+        return nullptr;
+    }
+};
+
 // The grab thread, the window's queue and the handlers, wired as the main window wires them.
 class DiscoveryTest : public ::testing::Test {
 protected:
@@ -145,9 +169,9 @@ protected:
 
     // Claims table row `row`'s entry for a path nothing can open, as a node the user may not
     // open would be claimed.
-    int ClaimUnopenable(int row) {
+    int ClaimUnopenable(int row, const char* path = kUnopenablePath) {
         UsbDeviceEntry work = UsbDeviceTable()[static_cast<size_t>(row)];
-        work.devicePath = "sim/unplugged#vid_320f&pid_5055";
+        work.devicePath = path;
         return list.ClaimEntry(work);
     }
 
@@ -175,7 +199,8 @@ protected:
     QApplication& app = device_test::App();
     FakeHost host;
     DeviceList list;
-    DeviceConnector connector{host, list};
+    UnopenableNodeBackend presence;
+    DeviceConnector connector{host, list, presence};
     WindowMessageQueue queue{[this](unsigned message, WPARAM wParam, LPARAM lParam) {
         return Handle(message, wParam, lParam);
     }};
@@ -275,6 +300,14 @@ TEST_F(DiscoveryTest, AnInterfaceThatDoesNotOpenIsReleasedForTheNextScanAndToldO
     EXPECT_EQ(host.toldOpenFailures.size(), 1u);
 }
 
+TEST_F(DiscoveryTest, AnInterfaceGoneBeforeItOpenedIsReleasedWithoutAWord) {
+    // Unplugged between the scan that claimed it and the handler.
+    const int index = ClaimUnopenable(kCableCommand, "sim/keyboard-wired#vid_320f&pid_5055");
+    connector.OnDeviceArrived(index);
+    EXPECT_FALSE(Connected(kCableCommand));
+    EXPECT_TRUE(host.toldOpenFailures.empty());
+}
+
 // The cable's interface does not open: the receiver, which still works, keeps carrying the
 // product, and the cable's entry is claimed again on the next scan.
 TEST_F(DiscoveryTest, AFailedSwitchToTheCableKeepsTheReceiver) {
@@ -367,6 +400,91 @@ TEST_F(DiscoveryTest, ShuttingTheQueueDownReleasesAnArrivalTheWindowNeverHandles
     grab.Stop();
     EXPECT_FALSE(grab.IsRunning());
     EXPECT_TRUE(host.createdRows.empty());
+}
+
+// The keyboard's cable interface as a hidraw node of a fixture tree, found by the same grab
+// thread and handlers; the tree changes under an open handle as a sleep or replug leaves it.
+class StaleHandleTest : public ::testing::Test {
+protected:
+    StaleHandleTest() {
+        node.number = 3;
+        node.vid = SimKeyboard::kVendorId;
+        node.pid = SimKeyboard::kWiredProductId;
+        node.interfaceNumber = 1;
+        const auto descriptor = SimKeyboard::ControlInterfaceDescriptor();
+        node.descriptor.assign(descriptor.begin(), descriptor.end());
+        tree.AddNode(node);
+    }
+    void TearDown() override {
+        queue.Shutdown();
+        grab.Stop();
+        for (COstrevanUSBDevice* device : host.Devices()) {
+            device->Channel().ClosePath(kLinkWired);
+            device->NotifyChannel().ClosePath(kLinkWired);
+        }
+    }
+    LRESULT Handle(unsigned message, WPARAM wParam) {
+        if (message == kDeviceArrivedMessage) {
+            connector.OnDeviceArrived(static_cast<int>(wParam));
+        } else if (message == kDeviceLostMessage) {
+            connector.OnDeviceLost(static_cast<int>(wParam));
+        }
+        return 0;
+    }
+    // The cable's command interface open on node `number` through a current handle.
+    bool OpenOnNode(int number) {
+        RecordingDevice* keyboard = host.Keyboard();
+        if (keyboard == nullptr || !keyboard->Channel().IsOpen()) {
+            return false;
+        }
+        const CHidDevice& wired = keyboard->Channel().Wired();
+        const std::string prefix = tree.DevRoot() + "/hidraw" + std::to_string(number) + "#";
+        return wired.IsCurrent() && wired.DevicePath().rfind(prefix, 0) == 0 &&
+               keyboard->NotifyChannel().Wired().IsCurrent();
+    }
+
+    QApplication& app = device_test::App();
+    HidrawFixtureTree tree;
+    ScopedHidRoots roots{tree};
+    HidrawFixtureTree::Node node;
+    FakeHost host;
+    DeviceList list;
+    DeviceConnector connector{host, list, DefaultHidBackend()};
+    WindowMessageQueue queue{
+        [this](unsigned message, WPARAM wParam, LPARAM) { return Handle(message, wParam); }};
+    DeviceGrabSink sink{queue};
+    DeviceGrabThread grab{list, sink, DefaultHidBackend()};
+};
+
+TEST_F(StaleHandleTest, AHandleWhoseNodeWentOrChangedIsClosedAndOpenedAfresh) {
+    // The node comes back under its own number (which a probe of the path cannot tell from
+    // the old one) or under another.
+    for (const int newNumber : {3, 5}) {
+        SCOPED_TRACE(newNumber);
+        ASSERT_TRUE(grab.Start());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return OpenOnNode(node.number); }, kWaitMs));
+        const std::string oldPath = host.Keyboard()->Channel().Wired().DevicePath();
+
+        // Asleep: nothing runs while the device is replugged.
+        grab.Stop();
+        tree.RemoveNode(node.number);
+        node.number = newNumber;
+        tree.AddNode(node);
+        EXPECT_FALSE(host.Keyboard()->Channel().Wired().IsCurrent());
+        EXPECT_EQ(DefaultHidBackend().Open(oldPath, {false, false, false, false}) != nullptr,
+                  newNumber == 3);
+
+        EXPECT_EQ(connector.CheckOpenInterfaces(), 2);  // command and consumer control
+        EXPECT_FALSE(host.Keyboard()->Channel().IsOpen());
+        EXPECT_FALSE(host.Keyboard()->NotifyChannel().Wired().IsOpen());
+        EXPECT_EQ(connector.CheckOpenInterfaces(), 0);
+
+        ASSERT_TRUE(grab.Start());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return OpenOnNode(newNumber); }, kWaitMs));
+        EXPECT_TRUE(host.ItemOf(host.Keyboard()).shown);
+        EXPECT_EQ(host.createdRows.size(), 1u);
+        grab.Stop();
+    }
 }
 
 }  // namespace

@@ -38,7 +38,11 @@ bool KeyboardConsumerLink::Open(const std::string& path) {
 
 bool KeyboardConsumerLink::Attach(CHidDevice& held) {
     StopThread();
-    CloseDevice();
+    // After a replug the same interface comes back, opened afresh by discovery: closing what
+    // was held before would close it.
+    if (device != &held) {
+        CloseDevice();
+    }
     device = &held;
     open.store(held.IsOpen());
     thread = std::jthread([this](std::stop_token stop) { Run(stop); });

@@ -814,6 +814,15 @@ int COstrevanKeyboardDevice::WriteSystemSettings() {
     return controller->WriteSystemSettings(0, 0);
 }
 
+void COstrevanKeyboardDevice::ResendLighting() {
+    if (!channel.IsOpen()) {
+        return;
+    }
+    if (WriteSystemSettings() != kCommandSuccess) {
+        DebugLog::Write("the keyboard's lighting could not be written again");
+    }
+}
+
 size_t COstrevanKeyboardDevice::MacroCount() const {
     return ReadMacroCount(MacroLibraryFile());
 }

@@ -71,6 +71,7 @@ public:
     int UploadStoredKeyTableSecond() override;
     int UploadMacros() override;
     int WriteSystemSettings() override;
+    void ResendLighting() override;
     void SetFunctionPage(int type) override;
     void SetProfilePaths() override;
     std::string GetProfilePath() const override;
