@@ -3,13 +3,17 @@
 
 #include <json/value.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <ostream>
-#include <regex>
 #include <sstream>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "CtlDeviceChannel.h"
@@ -191,15 +195,53 @@ int GetKeys(CtlContext& context) {
     return kExitOk;
 }
 
+// The language file's attribute values with the entities the skin files use replaced.
+std::string XmlText(std::string_view value) {
+    static const std::pair<std::string_view, char> kEntities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::string text;
+    for (size_t i = 0; i < value.size();) {
+        const auto entity =
+            std::find_if(std::begin(kEntities), std::end(kEntities),
+                         [&](const auto& e) { return value.substr(i).starts_with(e.first); });
+        if (entity != std::end(kEntities)) {
+            text += entity->second;
+            i += entity->first.size();
+        } else {
+            text += value[i++];
+        }
+    }
+    return text;
+}
+
+// One <Text key="..." value="..."/> line of a language file.
+std::optional<std::pair<std::string, std::string>> LanguageLine(std::string_view line) {
+    constexpr std::string_view kKey = "<Text key=\"";
+    constexpr std::string_view kValue = "\" value=\"";
+    const size_t key = line.find(kKey);
+    if (key == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const size_t keyEnd = line.find(kValue, key + kKey.size());
+    if (keyEnd == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const size_t value = keyEnd + kValue.size();
+    const size_t valueEnd = line.find('"', value);
+    if (valueEnd == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::pair{XmlText(line.substr(key + kKey.size(), keyEnd - key - kKey.size())),
+                     XmlText(line.substr(value, valueEnd - value))};
+}
+
 std::map<std::string, std::string> EnglishTexts() {
     std::map<std::string, std::string> texts;
     std::ifstream file(DataFolders::ProgramFolder() / "skin" / "lan_en.xml");
-    const std::regex text(R"re(<Text key="([^"]*)" value="([^"]*)"/>)re");
     std::string line;
     while (std::getline(file, line)) {
-        std::smatch match;
-        if (std::regex_search(line, match, text)) {
-            texts[match[1]] = match[2];
+        if (auto text = LanguageLine(line)) {
+            texts.insert(std::move(*text));
         }
     }
     return texts;
