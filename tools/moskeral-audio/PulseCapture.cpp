@@ -17,14 +17,14 @@ PulseCapture::~PulseCapture() {
 
 bool PulseCapture::Open(std::string& error) {
     Close();
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, kSampleRate, kChannels};
+    const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, kSampleRate, kChannels};
     // Fragments of one read keep the latency from sound to light low.
     pa_buffer_attr attributes{};
     attributes.maxlength = static_cast<uint32_t>(-1);
     attributes.fragsize = kReadFrames * kChannels * sizeof(float);
     int code = 0;
     stream_ = pa_simple_new(nullptr, "moskeral-audio", PA_STREAM_RECORD, "@DEFAULT_MONITOR@",
-                            "music lighting", &spec, nullptr, &attributes, &code);
+                            "music lighting", &sampleFormat, nullptr, &attributes, &code);
     if (stream_ == nullptr) {
         error = pa_strerror(code);
         return false;
