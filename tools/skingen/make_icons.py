@@ -121,6 +121,15 @@ def logo():
     return c
 
 
+def record_pulse():
+    """The stop button's face while recording: a red pill with a white record dot; the button
+    fades it in and out."""
+    c = Canvas(92, 28)
+    c.rect(0, 0, 92, 28, ACCENT, 6)
+    c.rect(9, 9, 19, 19, LIGHT, 5)
+    return c
+
+
 def main():
     icons = os.path.join(SKIN, "common", "device_ico")
     for stem, draw in (("kb_device", keyboard_icon), ("unknow_device", unknown_icon)):
@@ -133,6 +142,7 @@ def main():
     battery(GREEN, 8, True).save(os.path.join(power, "powering.png"))
     battery(LIGHT, 12, False).save(os.path.join(power, "power.png"))
     logo().save(os.path.join(SKIN, "common", "logo.png"))
+    record_pulse().save(os.path.join(SKIN, "common", "record_pulse.png"))
 
 
 if __name__ == "__main__":
