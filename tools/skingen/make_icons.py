@@ -122,11 +122,9 @@ def logo():
 
 
 def record_pulse():
-    """The stop button's face while recording: a red pill with a white record dot; the button
-    fades it in and out."""
+    """The stop button's face while recording: a red pill the button fades in and out."""
     c = Canvas(92, 28)
     c.rect(0, 0, 92, 28, ACCENT, 6)
-    c.rect(9, 9, 19, 19, LIGHT, 5)
     return c
 
 
