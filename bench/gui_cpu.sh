@@ -14,6 +14,8 @@
 #              minimised  minimised with the window's own button (goal 0.2 %)
 #              unmapped   the window unmapped behind the program's back, as a desktop does for
 #                         another workspace: not exposed (goal 0.2 %)
+#              recording  the macro tab recording a new macro, no input arriving: the pulsing
+#                         Stop button and the idle recorder (goal 0.3 %)
 #   The pointer is moved off the window before measuring. With GUI_CPU_SHOT=FILE.png set, the
 #   screen is saved to FILE.png when the measured interval starts.
 # Runs under $DISPLAY when set, else under an Xvfb of its own. All files live in a temporary
@@ -29,7 +31,7 @@ ctl=$build/bin/moskeralctl
 light_goal_percent=0.5
 case "$state" in
     shown) process_goal_percent=0.7 ;;
-    tab) process_goal_percent=0.3 ;;
+    tab | recording) process_goal_percent=0.3 ;;
     minimised | unmapped) process_goal_percent=0.2 ;;
     *)
         echo "unknown state: $state" >&2
@@ -101,6 +103,13 @@ case "$state" in
     tab) click 928 89 ;;           # "system_Op_tab"
     minimised) click 932 28 ;;     # "minbtn"
     unmapped) xdotool windowunmap "$window" ;;
+    recording)
+        click 843 88       # "macro_Op_tab"
+        click 258 556      # "macro_btn_name_add"
+        sleep 0.5
+        click 621 390      # its question's confirm button, over the window's middle
+        click 505 176      # "macro_btn_starredio"
+        ;;
 esac
 xdotool mousemove 0 0
 sleep 2

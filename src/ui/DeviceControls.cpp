@@ -3,6 +3,7 @@
 #include "dui/CDialogBuilder.h"
 #include "dui/CPaintManagerUI.h"
 #include "macros/ui/CMacroControlUI.h"
+#include "macros/ui/CRedioMacroButtonUI.h"
 #include "ui/CDeviceKeyButtonUI.h"
 #include "ui/CSelectPanelUI.h"
 
@@ -11,6 +12,8 @@ void RegisterDeviceControls() {
     factory.RegistControl(QStringLiteral("CSelectPanelUI"), [] { return new CSelectPanelUI; });
     factory.RegistControl(QStringLiteral("CDeviceKeyButtonUI"),
                           [] { return new CDeviceKeyButtonUI; });
+    factory.RegistControl(QStringLiteral("CRedioMacroButtonUI"),
+                          [] { return new CRedioMacroButtonUI; });
     factory.RegistControl(QStringLiteral("CMacroControlUI"), [] { return new CMacroControlUI; });
 }
 
@@ -23,6 +26,9 @@ dui::CControlUI* CreateDeviceControl(const QString& tag) {
     }
     if (tag.compare(QStringLiteral("MacroControl"), Qt::CaseInsensitive) == 0) {
         return new CMacroControlUI;
+    }
+    if (tag.compare(QStringLiteral("RedioMacroButton"), Qt::CaseInsensitive) == 0) {
+        return new CRedioMacroButtonUI;
     }
     return nullptr;
 }

@@ -7,9 +7,9 @@ namespace dui {
 class CControlUI;
 }
 
-// Registers "CSelectPanelUI", "CDeviceKeyButtonUI" and "CMacroControlUI" with the control
-// factory.
+// Registers "CSelectPanelUI", "CDeviceKeyButtonUI", "CRedioMacroButtonUI" and
+// "CMacroControlUI" with the control factory.
 void RegisterDeviceControls();
 // For a window's control-creation callback: a new control for the layout tags "SelectPanel",
-// "DeviceKeyButton" and "MacroControl", else nullptr.
+// "DeviceKeyButton", "RedioMacroButton" and "MacroControl", else nullptr.
 dui::CControlUI* CreateDeviceControl(const QString& tag);

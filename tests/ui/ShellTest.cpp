@@ -445,6 +445,30 @@ TEST_F(ShellTest, AtItsSmallestTheWindowShowsTheWholeKeyboardPicture) {
     dui::CPaintManagerUI::SetAllDPI(96);
 }
 
+TEST_F(ShellTest, AtItsSmallestTheWindowGivesTheMacroStepsRoomForManyRows) {
+    Open();
+    COstrevanUSBDevice* keyboard = window->SelectorItems().at(0)->GetDevice();
+    window->ShowSelectorItem(keyboard, true, true);
+    window->ShowWindow(true);
+    auto* macroTab = dynamic_cast<dui::COptionUI*>(Find("macro_Op_tab"));
+    ASSERT_NE(macroTab, nullptr);
+    macroTab->Selected(true);
+    QApplication::processEvents();
+    for (const int dpi : {96, 144}) {
+        dui::CPaintManagerUI::SetAllDPI(dpi);
+        window->resize(window->minimumSize());
+        window->GetPaintManager().UpdateLayout();
+        const QRect shown = window->rect();
+        const QRect steps = Find("macro_action_list")->GetPos();
+        EXPECT_GE(steps.height(), window->GetPaintManager().ScaleValue(10 * 30)) << dpi;
+        for (const char* name : {"macro_action_list", "mouse_move_layout", "macro_name_list",
+                                 "macro_btn_import", "macro_btn_save"}) {
+            EXPECT_TRUE(shown.contains(Find(name)->GetPos())) << dpi << " " << name;
+        }
+    }
+    dui::CPaintManagerUI::SetAllDPI(96);
+}
+
 TEST(CircleProgress, TheSweepFollowsTheValueAndAnEmptyRangeDrawsNothing) {
     struct Case {
         int min, max, value;

@@ -275,7 +275,7 @@ TEMPLATE = """<?xml version="1.0" encoding="UTF-8"?>
             <Option name="system_Op_tab" style="seg_option" text="page_tab_system" resourcetext="true" width="84" group="kb_page_tabs"/>
         </HorizontalLayout>
         %(profile_menu)s
-        <HorizontalLayout height="%(frame_height)d">
+        <HorizontalLayout name="keyboard_picture_layout" height="%(frame_height)d">
             <Control/>
             <VerticalLayout width="%(frame_width)d" bkcolor="#FF0B0C0F" bordercolor="#FF2A2F38" bordersize="1" borderround="14" inset="14,14,14,14">
         <SelectPanel name="keyboard_device_key_light" width="%(width)d" height="%(height)d" bkcolor="#FF0B0C0F">

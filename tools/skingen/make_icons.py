@@ -121,6 +121,13 @@ def logo():
     return c
 
 
+def record_pulse():
+    """The stop button's face while recording: a red pill the button fades in and out."""
+    c = Canvas(92, 28)
+    c.rect(0, 0, 92, 28, ACCENT, 6)
+    return c
+
+
 def main():
     icons = os.path.join(SKIN, "common", "device_ico")
     for stem, draw in (("kb_device", keyboard_icon), ("unknow_device", unknown_icon)):
@@ -133,6 +140,7 @@ def main():
     battery(GREEN, 8, True).save(os.path.join(power, "powering.png"))
     battery(LIGHT, 12, False).save(os.path.join(power, "power.png"))
     logo().save(os.path.join(SKIN, "common", "logo.png"))
+    record_pulse().save(os.path.join(SKIN, "common", "record_pulse.png"))
 
 
 if __name__ == "__main__":

@@ -17,10 +17,22 @@
 #include "dui/WindowImplBase.h"
 #include "keys/KeyFunctionCodec.h"
 #include "macros/MacroEvent.h"
+#include "macros/ui/CRedioMacroButtonUI.h"
 #include "macros/ui/QtWindowInputSource.h"
 #include "platform/JsonFile.h"
 
 namespace {
+
+// The editor's layout holds one tag of its own: the pulsing record button.
+class EditorControls : public dui::IDialogBuilderCallback {
+public:
+    dui::CControlUI* CreateControl(const QString& className) override {
+        if (className.compare(QLatin1String("RedioMacroButton"), Qt::CaseInsensitive) == 0) {
+            return new CRedioMacroButtonUI;
+        }
+        return nullptr;
+    }
+};
 
 const QString kRowName = QStringLiteral("macro_action");
 const QString kDelayEdit = QStringLiteral("macro_delay");
@@ -128,7 +140,8 @@ void CMacroControlUI::DoInit() {
     }
     built_ = true;
     dui::CDialogBuilder builder;
-    if (builder.Create(QLatin1String(kLayout), {}, nullptr, m_pManager, this) == nullptr) {
+    EditorControls controls;
+    if (builder.Create(QLatin1String(kLayout), {}, &controls, m_pManager, this) == nullptr) {
         return;
     }
     if (auto* edit = dynamic_cast<dui::CEditUI*>(Part("macro_fixed_time_edit"))) {
@@ -369,6 +382,9 @@ void CMacroControlUI::SetRecordingLock(bool enabled) {
     }
     if (dui::CControlUI* stop = Part("macro_btn_stopredio")) {
         stop->SetVisible(!enabled);
+        if (auto* pulsing = dynamic_cast<CRedioMacroButtonUI*>(stop)) {
+            pulsing->SetPulse(!enabled);
+        }
     }
 }
 

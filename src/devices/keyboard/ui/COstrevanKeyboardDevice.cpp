@@ -39,6 +39,8 @@ constexpr unsigned kMsgPowerStatus = 2;
 constexpr LightValue kBlack{};
 constexpr std::chrono::milliseconds kClosedChannelWait{100};
 const QString kKeyPanelName = QStringLiteral("keyboard_device_key_light");
+const QString kKeyPictureRow = QStringLiteral("keyboard_picture_layout");
+constexpr int kMacroPage = 3;
 const QString kPollingRateOption = QStringLiteral("polling_rate_option_");
 const QString kRepeatRateSlider = QStringLiteral("repeat_rate_slider");
 const QString kRepeatDelayOption = QStringLiteral("repeat_delay_check_");
@@ -852,7 +854,11 @@ int COstrevanKeyboardDevice::UploadMacros() {
 
 void COstrevanKeyboardDevice::SetFunctionPage(int type) {
     COstrevanUSBDevice::SetFunctionPage(type);
-    if (type != 3 && macroEditor != nullptr) {
+    // The macro editor does not use the keyboard picture; its step list gets the height.
+    if (dui::CControlUI* picture = FindControl(kKeyPictureRow)) {
+        picture->SetVisible(type != kMacroPage);
+    }
+    if (type != kMacroPage && macroEditor != nullptr) {
         macroEditor->StopRecording();  // a recording ends with its tab
     }
     if (type != 2 && keyCapture) {

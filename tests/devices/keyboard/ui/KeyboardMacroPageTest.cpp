@@ -20,6 +20,7 @@
 #include "macros/MacroLibrary.h"
 #include "macros/ScriptedInputSource.h"
 #include "macros/ui/CMacroControlUI.h"
+#include "macros/ui/CRedioMacroButtonUI.h"
 #include "macros/ui/SingleKeyCapture.h"
 #include "sim/SimKeyboardProduct.h"
 
@@ -128,10 +129,15 @@ protected:
         });
         Click(QStringLiteral("macro_btn_starredio"));
         EXPECT_EQ(editor->SourceName(), "script");
-        EXPECT_TRUE(window->Find(QStringLiteral("macro_btn_stopredio"))->IsVisible());
+        auto* stop = window->Find<CRedioMacroButtonUI>(QStringLiteral("macro_btn_stopredio"));
+        ASSERT_NE(stop, nullptr);
+        EXPECT_TRUE(stop->IsVisible());
+        EXPECT_TRUE(stop->IsPulsing());
         EXPECT_FALSE(window->Find(QStringLiteral("macro_name_tab"))->IsEnabled());
         Click(QStringLiteral("macro_btn_stopredio"));
         EXPECT_FALSE(editor->IsRecording());
+        EXPECT_FALSE(stop->IsPulsing());
+        EXPECT_FALSE(window->GetPaintManager().HasTimer(stop, CRedioMacroButtonUI::kPulseTimerId));
     }
 
     ui::test::UserDataFolder userData;
@@ -145,6 +151,10 @@ protected:
 };
 
 TEST_F(KeyboardMacroPageTest, ARecordedAndEditedMacroAssignedToF5ReachesTheKeyboard) {
+    // The macro tab gives the keyboard picture's height to the steps; the key tab needs it.
+    dui::CControlUI* picture = window->Find(QStringLiteral("keyboard_picture_layout"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->IsVisible());
     Click(QStringLiteral("macro_btn_name_add"));
     ASSERT_EQ(asked, std::vector<QString>{QStringLiteral("message_text_28")});
     EXPECT_EQ(window->Find(QStringLiteral("macro_edit_macroname"))->GetText(),
@@ -175,6 +185,7 @@ TEST_F(KeyboardMacroPageTest, ARecordedAndEditedMacroAssignedToF5ReachesTheKeybo
 
     // F5 plays the macro while held.
     device->SetFunctionPage(2);
+    EXPECT_TRUE(picture->IsVisible());
     QApplication::processEvents();
     QTest::mouseClick(device->KeyControl(kF5), Qt::LeftButton, {},
                       device->KeyControl(kF5)->rect().center());
