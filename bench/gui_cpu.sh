@@ -66,7 +66,8 @@ fi
 
 # The keyboard runs the host-driven mode, and the profile the program opens chooses it.
 "$ctl" --simulate "$simulated" lighting set --mode "$mode" --brightness 4 >/dev/null
-"$ctl" --family keyboard profile list >/dev/null
+# Reading the list creates nothing: a created profile brings the list and is the one selected.
+"$ctl" --family keyboard profile create Bench >/dev/null
 python3 - "$XDG_DATA_HOME/DRAVUN MOSKERAL Device/keyboard" "$mode" <<'PY'
 import json, os, sys
 folder, mode = sys.argv[1], int(sys.argv[2])
