@@ -544,18 +544,13 @@ void CMacroControlUI::AfterEdit(int scrollTo) {
     }
 }
 
-void CMacroControlUI::OnNewMacro() {
-    if (!library_ || (host_.confirm && !host_.confirm(QStringLiteral("message_text_28")))) {
-        return;
-    }
-    SaveSelectedMacro();
-    const MacroAdded added = library_->NewMacro();
+void CMacroControlUI::ShowAddedMacro(const MacroAdded& added, const char* failureKey) {
     if (added.result == MacroStoreResult::LibraryFull) {
         Tell("macro_library_full_text");
         return;
     }
     if (added.result != MacroStoreResult::Ok) {
-        Tell("macro_save_failed_text");
+        Tell(failureKey);
         return;
     }
     LoadMacroNames();
@@ -564,6 +559,15 @@ void CMacroControlUI::OnNewMacro() {
     if (host_.macroAdded) {
         host_.macroAdded(added.name);
     }
+}
+
+void CMacroControlUI::OnNewMacro() {
+    if (!library_ || (host_.confirm && !host_.confirm(QStringLiteral("message_text_28")))) {
+        return;
+    }
+    SaveSelectedMacro();
+    const MacroAdded added = library_->NewMacro();
+    ShowAddedMacro(added, "macro_save_failed_text");
 }
 
 void CMacroControlUI::OnImport() {
@@ -576,20 +580,7 @@ void CMacroControlUI::OnImport() {
     }
     SaveSelectedMacro();
     const MacroAdded added = library_->ImportMacro(path);
-    if (added.result == MacroStoreResult::LibraryFull) {
-        Tell("macro_library_full_text");
-        return;
-    }
-    if (added.result != MacroStoreResult::Ok) {
-        Tell("macro_import_failed_text");
-        return;
-    }
-    LoadMacroNames();
-    NameList()->SelectItem(added.index, false, false);
-    ShowMacro();
-    if (host_.macroAdded) {
-        host_.macroAdded(added.name);
-    }
+    ShowAddedMacro(added, "macro_import_failed_text");
 }
 
 void CMacroControlUI::OnExport() {

@@ -93,6 +93,8 @@ private:
     QString Text(const char* key) const;
     void Tell(const char* key) const;
 
+    // Selects a macro just added to the library, or says why none was.
+    void ShowAddedMacro(const MacroAdded& added, const char* failureKey);
     void OnNewMacro();
     void OnImport();
     void OnExport();
