@@ -87,7 +87,11 @@ void CLightControlUI::SetEffects(const std::vector<std::string>& names,
 
 void CLightControlUI::Show(const LightingState& state) {
     if (auto* combo = dynamic_cast<dui::CComboUI*>(page.FindControl(kModeCombo))) {
-        combo->SelectItem(state.mode, false, false);
+        // An effect the list lacks (a user effect gone from the library) shows no name rather
+        // than the one chosen before.
+        if (!combo->SelectItem(state.mode, false, false)) {
+            combo->SelectItem(-1, false, false);
+        }
     }
     if (auto* combo = dynamic_cast<dui::CComboUI*>(page.FindControl(kZoneCombo))) {
         combo->SelectItem(state.FurtherSetting(), false, false);

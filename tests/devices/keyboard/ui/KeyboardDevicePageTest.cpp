@@ -552,6 +552,12 @@ TEST_F(KeyboardDevicePageTest, UserEffectsAndTheHostColourHaveTheirSources) {
     EXPECT_EQ(device->LightingEngine().Lighting().mode, builtIns + 1);
     EXPECT_EQ(device->Profile().GetLightInfo().SelectItem, builtIns + 1);
 
+    // A user effect the library no longer has is shown as no effect, not the one before.
+    LightingState gone = device->LightingEngine().Lighting();
+    gone.mode = static_cast<uint8_t>(builtIns + 5);
+    device->LightingPanel().Show(gone);
+    EXPECT_EQ(combo->GetCurSel(), -1);
+
     // The effect-list item itself plays the first user effect.
     combo->SelectItem(KeyboardMode::kEffectList);
     EXPECT_EQ(Record()[1], KeyboardMode::kEffectList);
