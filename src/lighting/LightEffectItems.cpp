@@ -1,6 +1,10 @@
 #include "lighting/LightEffectItems.h"
 
+#include <json/value.h>
+
 #include <algorithm>
+
+#include "platform/JsonFile.h"
 
 size_t LightEffectItems::Count() const {
     return std::min(builtIns + userEffects, kMaxItems);
@@ -21,4 +25,19 @@ std::optional<int> LightEffectItems::ItemOfUserEffect(size_t index) const {
         return std::nullopt;
     }
     return static_cast<int>(builtIns + index);
+}
+
+std::optional<std::vector<std::string>> UserEffectNames(const Json::Value& library,
+                                                        size_t familyType) {
+    const Json::Value& effects =
+        JsonAccess::Element(JsonAccess::Member(library, "LightInfo"), familyType);
+    if (!effects.isArray()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    names.reserve(effects.size());
+    for (const Json::Value& effect : effects) {
+        names.push_back(JsonAccess::Text(JsonAccess::Member(effect, "LightName")));
+    }
+    return names;
 }

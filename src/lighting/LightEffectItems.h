@@ -7,6 +7,12 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <vector>
+
+namespace Json {
+class Value;
+}
 
 struct EffectItem {
     int mode = 0;                      // the built-in effect the device is given
@@ -39,3 +45,8 @@ private:
     size_t userEffects;
     int effectList;
 };
+
+// The names of a family's user effects in the light library ("LightInfo"[familyType], each
+// effect's "LightName"); nullopt when the library has no such list.
+std::optional<std::vector<std::string>> UserEffectNames(const Json::Value& library,
+                                                        size_t familyType);

@@ -80,17 +80,10 @@ std::string ModeName(const BuiltInEffectList& modes, int mode) {
 }
 
 std::vector<std::string> KeyboardUserEffects() {
-    const Json::Value library =
-        JsonFile::ReadJson(DataFolders::DeviceDataFolder("keyboard") / "tevro_light.config");
-    const Json::Value& effects =
-        JsonAccess::Element(JsonAccess::Member(library, "LightInfo"), kKeyboardFamily);
-    std::vector<std::string> names;
-    if (effects.isArray()) {
-        for (const Json::Value& effect : effects) {
-            names.push_back(JsonAccess::Text(JsonAccess::Member(effect, "LightName")));
-        }
-    }
-    return names;
+    return UserEffectNames(
+               JsonFile::ReadJson(DataFolders::DeviceDataFolder("keyboard") / "tevro_light.config"),
+               kKeyboardFamily)
+        .value_or(std::vector<std::string>{});
 }
 
 LightEffectItems KeyboardEffectItems(const BuiltInEffectList& modes,

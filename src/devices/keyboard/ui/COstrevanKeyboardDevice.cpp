@@ -498,15 +498,10 @@ void COstrevanKeyboardDevice::LoadMacroAndLightLists() {
     const BuiltInEffectList& modes = controller->ModeNumbers();
     lightStyleNames = modes.Names();
     lightStyleVisible.assign(modes.Visible().begin(), modes.Visible().end());
-    const Json::Value& library = profile.LoadLightLibrary(LightLibraryFile());
-    const Json::Value& effects = JsonAccess::Element(JsonAccess::Member(library, "LightInfo"),
-                                                     static_cast<size_t>(familyType));
     // A missing or unreadable library leaves the names as they were.
-    if (effects.isArray()) {
-        userEffectNames.clear();
-        for (const Json::Value& effect : effects) {
-            userEffectNames.push_back(JsonAccess::Text(JsonAccess::Member(effect, "LightName")));
-        }
+    if (auto loaded = ::UserEffectNames(profile.LoadLightLibrary(LightLibraryFile()),
+                                        static_cast<size_t>(familyType))) {
+        userEffectNames = std::move(*loaded);
     }
     // The combo is rebuilt only when what it lists changed.
     if (lightStyleNames != comboEffects.builtIns || lightStyleVisible != comboEffects.visible ||
