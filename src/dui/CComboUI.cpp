@@ -1,8 +1,11 @@
 #include "dui/CComboUI.h"
 
-#include <QMenu>
+#include <QListWidget>
+#include <QScreen>
+
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 #include "dui/CPaintManagerUI.h"
 #include "dui/CRenderEngine.h"
@@ -94,37 +97,79 @@ void CComboUI::ShowDropDown() {
     if (m_dropDown) {
         m_dropDown->close();
     }
-    m_dropDown = new QMenu(this);  // owned by the combo, deleted when closed
+    // A popup list of one column that scrolls, rather than a menu: a long menu splits into
+    // columns that cover the whole window.
+    m_dropDown = new QListWidget(this);  // owned by the combo, deleted when closed
+    m_dropDown->setWindowFlags(Qt::Popup);
     m_dropDown->setAttribute(Qt::WA_DeleteOnClose);
-    const QFont font = m_pManager ? m_pManager->GetFont(m_listInfo.nFont) : QFont();
-    m_dropDown->setFont(font);
-    m_dropDown->setMinimumWidth(m_rcItem.width());
+    m_dropDown->setObjectName(QStringLiteral("comboDropDown"));
+    m_dropDown->setFont(m_pManager ? m_pManager->GetFont(m_listInfo.nFont) : QFont());
+    m_dropDown->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_dropDown->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_dropDown->setUniformItemSizes(true);
+    m_dropDown->setMouseTracking(true);
     m_dropDown->setStyleSheet(
-        QStringLiteral("QMenu{background:%5;border:1px solid %6;padding:4px 0;}"
-                       "QMenu::item{color:%1;padding:%2px 14px;}"
-                       "QMenu::item:selected{background:%3;color:%7;}"
-                       "QMenu::item:checked{color:%4;}"
-                       "QMenu::indicator{width:0;}")
+        QStringLiteral("QListWidget{background:%5;border:1px solid %6;padding:4px 0;outline:0;}"
+                       "QListWidget::item{color:%1;padding:0 14px;height:%2px;border:0;}"
+                       "QListWidget::item:hover{background:%3;color:%7;}"
+                       "QListWidget::item:selected{background:%3;color:%4;"
+                       "border-left:3px solid %4;}"
+                       "QListWidget::item:disabled{color:#5C6370;}"
+                       "QScrollBar:vertical{background:%5;width:8px;margin:0;}"
+                       "QScrollBar::handle:vertical{background:%6;border-radius:4px;"
+                       "min-height:24px;}"
+                       "QScrollBar::add-line,QScrollBar::sub-line{height:0;}")
             .arg(CRenderEngine::ToColor(m_listInfo.dwTextColor).name())
-            .arg(Scaled(7))
+            .arg(Scaled(kDropDownItemHeight))
             .arg(CRenderEngine::ToColor(m_listInfo.dwHotBkColor).name(),
                  CRenderEngine::ToColor(m_listInfo.dwSelectedMarkColor).name(),
                  CRenderEngine::ToColor(0xFF1E2128).name(),
                  CRenderEngine::ToColor(0xFF2E333D).name(),
                  CRenderEngine::ToColor(0xFFFFFFFF).name()));
+    QListWidgetItem* chosen = nullptr;
     for (int i = 0; i < GetCount(); ++i) {
         CControlUI* item = GetItemAt(i);
         if (!item->IsVisible()) {
             continue;
         }
-        QAction* action = m_dropDown->addAction(item->GetText());
-        action->setCheckable(true);
-        action->setChecked(i == m_iCurSel);
-        action->setEnabled(item->IsEnabled());
-        QObject::connect(action, &QAction::triggered, this, [this, i] { SelectItem(i); });
+        auto* row = new QListWidgetItem(item->GetText(), m_dropDown);
+        row->setData(Qt::UserRole, i);
+        if (!item->IsEnabled()) {
+            row->setFlags(row->flags() & ~Qt::ItemIsEnabled);
+        }
+        if (i == m_iCurSel) {
+            chosen = row;
+        }
     }
-    QObject::connect(m_dropDown, &QMenu::aboutToHide, this, [this] { Invalidate(); });
-    m_dropDown->popup(mapToGlobal(QPoint(0, height() + Scaled(2))));
+    const auto pick = [this](QListWidgetItem* row) {
+        const int index = row->data(Qt::UserRole).toInt();
+        m_dropDown->close();
+        SelectItem(index);
+    };
+    QObject::connect(m_dropDown, &QListWidget::itemClicked, this, pick);
+    QObject::connect(m_dropDown, &QListWidget::itemActivated, this, pick);
+    QObject::connect(m_dropDown, &QObject::destroyed, this, [this] { Invalidate(); });
+
+    const int rows = std::clamp(m_dropDown->count(), 1, kDropDownRows);
+    const int frame = 2 + 2 * 4;  // border and padding
+    QSize size(std::max(m_rcItem.width(), Scaled(120)), rows * Scaled(kDropDownItemHeight) + frame);
+    QPoint at = mapToGlobal(QPoint(0, height() + Scaled(2)));
+    // Opens upwards where the screen ends below the combo.
+    if (const QScreen* screen = this->screen()) {
+        const QRect free = screen->availableGeometry();
+        size.setHeight(std::min(size.height(), free.height()));
+        if (at.y() + size.height() > free.bottom()) {
+            at.setY(
+                std::max(free.top(), mapToGlobal(QPoint(0, 0)).y() - size.height() - Scaled(2)));
+        }
+    }
+    m_dropDown->resize(size);
+    m_dropDown->move(at);
+    if (chosen != nullptr) {
+        m_dropDown->setCurrentItem(chosen);
+        m_dropDown->scrollToItem(chosen, QAbstractItemView::PositionAtCenter);
+    }
+    m_dropDown->show();
     Invalidate();
 }
 

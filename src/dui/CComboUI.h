@@ -2,7 +2,7 @@
 // The drop-down choice: items are list label elements (text, user data, hidden ones left out
 // of the drop-down) kept inside the combo; picking one reports "itemselect".
 
-#include <QMenu>
+#include <QListWidget>
 #include <QPointer>
 
 #include "dui/CContainerUI.h"
@@ -22,9 +22,14 @@ public:
     bool SelectItem(int index, bool takeFocus = false, bool triggerEvent = true) override;
     // The selected item's text.
     QString GetText() const override;
-    // Opens the drop-down under the combo; it closes on a pick or a click elsewhere.
+    // Rows the open list shows before it scrolls, and their height.
+    static constexpr int kDropDownRows = 10;
+    static constexpr int kDropDownItemHeight = 30;
+
+    // Opens the list of shown items under the combo, the selected one marked and in view; it
+    // closes on a pick or a click elsewhere.
     void ShowDropDown();
-    QMenu* GetDropDown() const { return m_dropDown.data(); }
+    QListWidget* GetDropDown() const { return m_dropDown.data(); }
     bool IsDroppedDown() const { return m_dropDown && m_dropDown->isVisible(); }
 
     bool AddAt(CControlUI* control, int index) override;
@@ -50,7 +55,7 @@ private:
     uint32_t m_dwTextColor = 0xFFE6E8EC;
     uint32_t m_dwHotBorderColor = 0;
     uint32_t m_dwArrowColor = 0xFF8A93A3;
-    QPointer<QMenu> m_dropDown;  // child widget while open, deleted when closed
+    QPointer<QListWidget> m_dropDown;  // child widget while open, deleted when closed
 };
 
 }  // namespace dui

@@ -217,16 +217,14 @@ const Json::Value& CBasicProfiledata::LoadLightLibrary(const std::filesystem::pa
     return lightLibrary_;
 }
 
-std::vector<LEDEffect> CBasicProfiledata::LoadLEDEffects() {
+std::vector<LEDEffect> CBasicProfiledata::LoadLEDEffects(std::optional<std::size_t> userEffect) {
     ledEffects_.clear();
-    if (lightLibrary_.isNull() || lightInfo_.SelectItem < builtInLightEffects_) {
+    if (lightLibrary_.isNull() || !userEffect) {
         return ledEffects_;
     }
     const Json::Value& effects =
         Element(Member(lightLibrary_, "LightInfo"), static_cast<std::size_t>(sectionIndex_));
-    const std::string guid = JsonAccess::Text(Member(
-        Element(effects, static_cast<std::size_t>(lightInfo_.SelectItem - builtInLightEffects_)),
-        "Guid"));
+    const std::string guid = JsonAccess::Text(Member(Element(effects, *userEffect), "Guid"));
     // Effect files lie beside the light library that names them.
     if (!IsPlainFileName(guid)) {
         return ledEffects_;

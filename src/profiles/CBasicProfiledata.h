@@ -43,8 +43,9 @@ public:
     // Loads a file chosen for import without ever writing it.
     const Json::Value& LoadImportSection(const std::filesystem::path& path);
     const Json::Value& LoadLightLibrary(const std::filesystem::path& path);
-    // The steps of the selected user light effect, from its ".light" file.
-    std::vector<LEDEffect> LoadLEDEffects();
+    // The steps of user light effect `userEffect` of the light library, from its ".light"
+    // file; none without an effect.
+    std::vector<LEDEffect> LoadLEDEffects(std::optional<std::size_t> userEffect);
 
     LightInfo GetLightInfo();
     void SetLightInfo(const LightInfo& info);
@@ -92,7 +93,6 @@ private:
 
     std::filesystem::path profilePath_;
     std::filesystem::path defaultProfilePath_;
-    int builtInLightEffects_ = 0;
     LightInfo lightInfo_;
     LightInfo fallbackLightInfo_;
     AudioLightInfo audioLightInfo_;

@@ -1,6 +1,6 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
-#include <QMenu>
+#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -112,16 +112,19 @@ TEST_F(ControlsTest, ComboSelectionWithAndWithoutNotification) {
     EXPECT_EQ(combo->GetText(), "zero");
     EXPECT_EQ(window->notes.size(), 1u);
 
-    // The drop-down offers the shown items only; picking one selects it with a notification.
+    // The drop-down lists the shown items only, in one column, the selected one current;
+    // picking one selects it with a notification and closes the list.
     combo->ShowDropDown();
-    ASSERT_NE(combo->GetDropDown(), nullptr);
-    const QList<QAction*> actions = combo->GetDropDown()->actions();
-    ASSERT_EQ(actions.size(), 2);
-    EXPECT_EQ(actions[1]->text(), "two");
-    actions[1]->trigger();
+    QListWidget* list = combo->GetDropDown();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(list->item(1)->text(), "two");
+    EXPECT_EQ(list->flow(), QListView::TopToBottom);
+    emit list->itemClicked(list->item(1));
     EXPECT_EQ(combo->GetCurSel(), 2);
     EXPECT_EQ(window->Senders(DUI_MSGTYPE_ITEMSELECT).size(), 2u);
-    combo->GetDropDown()->close();
+    EXPECT_FALSE(combo->IsDroppedDown());
 }
 
 TEST_F(ControlsTest, ListElementsBuiltInCodeReportSelectClickActivateAndMenu) {

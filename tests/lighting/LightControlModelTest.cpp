@@ -1,13 +1,16 @@
 // The lighting control's rules without a window: which controls each effect offers, how a
-// colour edit's text becomes a component, and how a dragged slider's writes are spaced.
+// colour edit's text becomes a component, how a dragged slider's writes are spaced, and what
+// an effect number runs.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "lighting/ColourComponentText.h"
 #include "lighting/LightControlLayout.h"
+#include "lighting/LightEffectItems.h"
 #include "lighting/SliderWriteDebouncer.h"
 
 namespace {
@@ -184,6 +187,40 @@ TEST(SliderWriteDebouncerTest, AQuietSliderWritesAtOnce) {
     EXPECT_EQ(debouncer.Offer(2, TimePoint{12s} + 10ms), std::nullopt);
     EXPECT_EQ(debouncer.Due(TimePoint{12s} + 49ms), std::nullopt);
     EXPECT_EQ(debouncer.Due(TimePoint{12s} + 50ms), 2);
+}
+
+// The keyboard's 31 built-in effects (28: the effect list) and a library of two user effects.
+TEST(LightEffectItemsTest, UserEffectsFollowTheBuiltInOnesAndPlayInTheEffectListMode) {
+    constexpr int kList = 28;
+    const LightEffectItems items(31, 2, kList);
+    EXPECT_EQ(items.Count(), 33u);
+    struct Case {
+        int item;
+        int mode;
+        std::optional<size_t> userEffect;
+    };
+    const Case
+        cases[] =
+            {
+                {0, 0, std::nullopt}, {5, 5, std::nullopt}, {30, 30, std::nullopt},
+                {kList, kList, 0},    {31, kList, 0},       {32, kList, 1},
+                {40, kList, 9},  // from a larger library: chosen still, nothing to play
+            };
+    for (const Case& c : cases) {
+        const EffectItem item = items.At(c.item);
+        EXPECT_EQ(item.mode, c.mode) << c.item;
+        EXPECT_EQ(item.userEffect, c.userEffect) << c.item;
+    }
+    EXPECT_EQ(items.ItemOfUserEffect(1), 32);
+    EXPECT_EQ(items.ItemOfUserEffect(2), std::nullopt);
+
+    // Without a built-in list every number is the device's own.
+    EXPECT_EQ(LightEffectItems(0, 2, kList).At(3).mode, 3);
+    // Stored numbers are 8-bit: a user effect past 255 cannot be chosen.
+    const LightEffectItems full(250, 10, kList);
+    EXPECT_EQ(full.Count(), 256u);
+    EXPECT_EQ(full.ItemOfUserEffect(5), 255);
+    EXPECT_EQ(full.ItemOfUserEffect(6), std::nullopt);
 }
 
 }  // namespace

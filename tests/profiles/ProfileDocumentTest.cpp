@@ -369,23 +369,20 @@ TEST_F(ProfileDocumentTest, UserEffectStepsComeFromTheFileBesideTheLibrary) {
                                  {"LightName": "Escape", "Guid": "../abc"}]]})");
     WriteBytes(folder / "abc.light", R"({"LEDEffectList": [
         {"LEDREGMode": 1, "red": 511, "Time": 100, "Cyle": -2}, {"LEDSpeed": 3}]})");
-    WriteBytes(folder / "profile.Json", R"({"Device": [{"LightInfo": {"SelectItem": 0}}]})");
     CBasicProfiledata document;
-    document.LoadSection(folder / "profile.Json");
     document.SetLightLibraryPath(folder / "tevro_light.config");
     document.LoadLightLibrary(folder / "tevro_light.config");
-    document.GetLightInfo();
-    const auto steps = document.LoadLEDEffects();
+    const auto steps = document.LoadLEDEffects(0);
     ASSERT_EQ(steps.size(), 2u);
     EXPECT_EQ(steps[0].red, 255);
     EXPECT_EQ(steps[0].Time, 100);
     EXPECT_EQ(steps[0].Cyle, -2);
     EXPECT_EQ(steps[1].LEDSpeed, 3);
 
-    LightInfo escape;
-    escape.SelectItem = 1;
-    document.SetLightInfo(escape);
-    EXPECT_TRUE(document.LoadLEDEffects().empty());
+    // A Guid that leaves the folder, an effect past the library and no effect give no steps.
+    EXPECT_TRUE(document.LoadLEDEffects(1).empty());
+    EXPECT_TRUE(document.LoadLEDEffects(2).empty());
+    EXPECT_TRUE(document.LoadLEDEffects(std::nullopt).empty());
 }
 
 }  // namespace

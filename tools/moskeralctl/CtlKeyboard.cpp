@@ -6,11 +6,14 @@
 #include "devices/keyboard/KeyboardKeyUpload.h"
 #include "devices/keyboard/KeyboardMacroUpload.h"
 #include "devices/keyboard/KeyboardProfileLighting.h"
+#include "lighting/LightingModes.h"
 #include "platform/DataFolders.h"
+#include "platform/JsonFile.h"
 
 namespace {
 
 constexpr std::string_view kModePrefix = "light_mode_";
+constexpr size_t kKeyboardFamily = 0;  // the keyboard's element of the light library
 
 }  // namespace
 
@@ -74,6 +77,27 @@ std::string ModeName(const BuiltInEffectList& modes, int mode) {
     }
     const std::string& name = modes.Names()[static_cast<size_t>(mode)];
     return name.rfind(kModePrefix, 0) == 0 ? name.substr(kModePrefix.size()) : name;
+}
+
+std::vector<std::string> KeyboardUserEffects() {
+    return UserEffectNames(
+               JsonFile::ReadJson(DataFolders::DeviceDataFolder("keyboard") / "tevro_light.config"),
+               kKeyboardFamily)
+        .value_or(std::vector<std::string>{});
+}
+
+LightEffectItems KeyboardEffectItems(const BuiltInEffectList& modes,
+                                     const std::vector<std::string>& userEffects) {
+    return LightEffectItems(modes.Size(), userEffects.size(), KeyboardMode::kEffectList);
+}
+
+std::string EffectName(const BuiltInEffectList& modes, const std::vector<std::string>& userEffects,
+                       int number) {
+    if (!KeyboardEffectItems(modes, userEffects).IsUserEffect(number)) {
+        return ModeName(modes, number);
+    }
+    const size_t user = static_cast<size_t>(number) - modes.Size();
+    return user < userEffects.size() ? userEffects[user] : std::string();
 }
 
 int OpenKeyboardProfile(CtlContext& context, CtlKeyboardProfile& profile, const std::string& name) {

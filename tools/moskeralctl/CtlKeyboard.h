@@ -5,10 +5,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "CtlCommand.h"
 #include "devices/keyboard/KeyboardController.h"
 #include "devices/keyboard/KeyboardKeyFlow.h"
+#include "lighting/LightEffectItems.h"
 #include "lighting/TickSource.h"
 #include "profiles/CKeyboardProfiledata.h"
 #include "profiles/ProfileListStore.h"
@@ -37,6 +40,16 @@ int RunSettingsRecordCommand(CtlContext& context, const char* usage,
 
 // The mode's name in the mode list ("wave" for "light_mode_wave"), or empty.
 std::string ModeName(const BuiltInEffectList& modes, int mode);
+
+// The names of the user's own light effects, from the keyboard's light library.
+std::vector<std::string> KeyboardUserEffects();
+// The effect numbers of the built-in list and those user effects.
+LightEffectItems KeyboardEffectItems(const BuiltInEffectList& modes,
+                                     const std::vector<std::string>& userEffects);
+// An effect number's name: the built-in effect's as ModeName gives it, a user effect's own, or
+// empty.
+std::string EffectName(const BuiltInEffectList& modes, const std::vector<std::string>& userEffects,
+                       int number);
 
 // The keyboard's selected profile in the user's data folder, opened as the window opens it.
 struct CtlKeyboardProfile {

@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "CtlCommand.h"
 #include "CtlDeviceChannel.h"
 #include "CtlKeyboard.h"
 #include "CtlMouse.h"
 #include "LightingCommands.h"
+#include "devices/keyboard/KeyboardProfileLighting.h"
 
 namespace {
 
@@ -41,41 +44,50 @@ bool SameText(const std::string& a, const std::string& b) {
     });
 }
 
-// An effect the keyboard's effect list offers, by number, by name or by the name the window
-// shows; any other number would leave the keyboard in a mode it does not define.
-std::optional<int> ModeOf(const BuiltInEffectList& modes, const std::string& text) {
-    const auto offered = [&modes](size_t mode) {
-        return mode < modes.Size() && modes.Visible()[mode];
+// An effect the keyboard's effect list offers or a user effect, by number, by name or by the
+// name the window shows; any other number would leave the keyboard in a mode it does not define.
+std::optional<int> ModeOf(const BuiltInEffectList& modes,
+                          const std::vector<std::string>& userEffects, const std::string& text) {
+    const LightEffectItems items = KeyboardEffectItems(modes, userEffects);
+    const auto offered = [&](size_t mode) {
+        return mode < items.Count() && (items.IsUserEffect(static_cast<int>(mode)) ||
+                                        (mode < modes.Size() && modes.Visible()[mode]));
     };
     if (const auto number = Number(text, 10, 0, 255)) {
         return offered(static_cast<size_t>(*number)) ? number : std::nullopt;
     }
-    for (size_t mode = 0; mode < modes.Names().size(); ++mode) {
-        if (offered(mode) && (text == modes.Names()[mode] ||
-                              SameText(text, ModeName(modes, static_cast<int>(mode))) ||
-                              SameText(text, ModeDisplayName(modes, static_cast<int>(mode))))) {
-            return static_cast<int>(mode);
+    for (size_t mode = 0; mode < items.Count(); ++mode) {
+        const int number = static_cast<int>(mode);
+        const bool named = (mode < modes.Size() && text == modes.Names()[mode]) ||
+                           SameText(text, EffectName(modes, userEffects, number)) ||
+                           SameText(text, ModeDisplayName(modes, number));
+        if (offered(mode) && named) {
+            return number;
         }
     }
     return std::nullopt;
 }
 
-void PrintOfferedModes(std::ostream& out, const BuiltInEffectList& modes) {
+void PrintOfferedModes(std::ostream& out, const BuiltInEffectList& modes,
+                       const std::vector<std::string>& userEffects) {
+    const LightEffectItems items = KeyboardEffectItems(modes, userEffects);
     const char* separator = "effects: ";
-    for (size_t mode = 0; mode < modes.Size(); ++mode) {
-        if (modes.Visible()[mode]) {
-            out << separator << mode << ' ' << ModeName(modes, static_cast<int>(mode));
+    for (size_t mode = 0; mode < items.Count(); ++mode) {
+        if (items.IsUserEffect(static_cast<int>(mode)) || modes.Visible()[mode]) {
+            out << separator << mode << ' '
+                << EffectName(modes, userEffects, static_cast<int>(mode));
             separator = ", ";
         }
     }
     out << '\n';
 }
 
-void Print(CtlContext& context, CtlKeyboard& keyboard) {
+void Print(CtlContext& context, CtlKeyboard& keyboard,
+           const std::vector<std::string>& userEffects) {
     const LightingState state = keyboard.lighting.Lighting();
     char colour[8];
     std::snprintf(colour, sizeof colour, "%02X%02X%02X", state.red, state.green, state.blue);
-    const std::string name = ModeName(keyboard.controller.ModeNumbers(), state.mode);
+    const std::string name = EffectName(keyboard.controller.ModeNumbers(), userEffects, state.mode);
     std::ostream& out = *context.out;
     if (context.json) {
         out << "{\n   \"brightness\" : " << int{state.brightness} << ",\n   \"colour\" : \""
@@ -94,7 +106,8 @@ void Print(CtlContext& context, CtlKeyboard& keyboard) {
 }
 
 // Applies the options to `state`; false (with the usage written) on a bad option.
-bool ApplyOptions(CtlContext& context, const BuiltInEffectList& modes, LightingState& state) {
+bool ApplyOptions(CtlContext& context, const BuiltInEffectList& modes,
+                  const std::vector<std::string>& userEffects, LightingState& state) {
     const auto& args = context.args;
     for (size_t i = 1; i < args.size(); i += 2) {
         if (i + 1 >= args.size()) {
@@ -105,7 +118,7 @@ bool ApplyOptions(CtlContext& context, const BuiltInEffectList& modes, LightingS
         const std::string& value = args[i + 1];
         std::optional<int> parsed;
         if (option == "--mode") {
-            parsed = ModeOf(modes, value);
+            parsed = ModeOf(modes, userEffects, value);
             if (parsed) {
                 state.mode = static_cast<uint8_t>(*parsed);
             }
@@ -140,7 +153,7 @@ bool ApplyOptions(CtlContext& context, const BuiltInEffectList& modes, LightingS
         if (!parsed) {
             *context.err << "moskeralctl: bad value for " << option << ": " << value << '\n';
             if (option == "--mode") {
-                PrintOfferedModes(*context.err, modes);
+                PrintOfferedModes(*context.err, modes, userEffects);
             }
             *context.err << kUsage;
             return false;
@@ -162,17 +175,30 @@ int Lighting(CtlContext& context) {
     if (!context.args.empty() && context.args[0] == "keys") {
         return LightingKeys(context);
     }
+    const std::vector<std::string> userEffects = KeyboardUserEffects();
     return RunSettingsRecordCommand(
         context, kUsage,
-        [&context](CtlKeyboard& keyboard) {
+        [&context, &userEffects](CtlKeyboard& keyboard) {
+            const BuiltInEffectList& modes = keyboard.controller.ModeNumbers();
             LightingState state = keyboard.lighting.Lighting();
-            if (!ApplyOptions(context, keyboard.controller.ModeNumbers(), state)) {
+            if (!ApplyOptions(context, modes, userEffects, state)) {
                 return false;
             }
             keyboard.lighting.ApplyLighting(state);
+            // The profile keeps the lighting too, as the window's changes do: the keyboard
+            // holds only the effect-list mode, which user effect it plays is the profile's.
+            CtlKeyboardProfile profile;
+            if (OpenKeyboardProfile(context, profile) != kExitOk) {
+                return false;
+            }
+            profile.document.SetLightInfo(ToLightInfo(state, profile.document.GetLightInfo()));
+            if (!profile.document.Save()) {
+                *context.err << "moskeralctl: the profile could not be saved\n";
+                return false;
+            }
             return true;
         },
-        [&context](CtlKeyboard& keyboard) { Print(context, keyboard); });
+        [&context, &userEffects](CtlKeyboard& keyboard) { Print(context, keyboard, userEffects); });
 }
 
 CtlCommandRegistration reg("lighting",

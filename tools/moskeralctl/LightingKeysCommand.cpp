@@ -351,14 +351,18 @@ int LightingModes(CtlContext& context) {
     }
     BuiltInEffectList modes;
     modes.Load(JsonFile::ReadJson(DataFolders::DefaultDataFolder() / "default_light.json"), 0);
+    // The user's own effects follow the built-in ones; their names are shown as they stand.
+    const std::vector<std::string> userEffects = KeyboardUserEffects();
+    const LightEffectItems items = KeyboardEffectItems(modes, userEffects);
     Json::Value rows(Json::arrayValue);
-    for (size_t mode = 0; mode < modes.Size(); ++mode) {
-        if (!modes.Visible()[mode]) {
+    for (size_t mode = 0; mode < items.Count(); ++mode) {
+        const int number = static_cast<int>(mode);
+        const bool user = items.IsUserEffect(number);
+        if (!user && !modes.Visible()[mode]) {
             continue;
         }
-        const int number = static_cast<int>(mode);
-        const std::string name = ModeName(modes, number);
-        const std::string shown = ModeDisplayName(modes, number);
+        const std::string name = EffectName(modes, userEffects, number);
+        const std::string shown = user ? name : ModeDisplayName(modes, number);
         if (context.json) {
             Json::Value row;
             row["mode"] = number;

@@ -4,6 +4,7 @@
 
 #include "devices/keyboard/KeyboardTransfer.h"
 #include "lighting/BuiltInEffectList.h"
+#include "lighting/LightEffectItems.h"
 #include "lighting/LightingModes.h"
 
 namespace KL = KeyboardLayout;
@@ -13,6 +14,10 @@ namespace {
 // A level byte from the keyboard beyond the program's scale is taken as the top level.
 uint8_t BoundLevel(uint8_t level) {
     return std::min(level, KL::kMaxLevel);
+}
+
+LightEffectItems ItemsOf(const BuiltInEffectList& modes) {
+    return LightEffectItems(modes.Size(), 0, KeyboardMode::kEffectList);
 }
 
 bool IsHostDriven(int mode) {
@@ -45,7 +50,12 @@ KeyboardSettingsRead KeyboardSettings::ReadSettings(CCommandChannel& channel,
 
     read.activeProfile = activeProfile;
     LightingState& lighting = read.lighting;
-    lighting.mode = buffer[KL::kMode] == KL::kHostMode ? current.mode : buffer[KL::kMode];
+    // The keyboard holds the effect-list mode, not which user effect it plays: a user effect
+    // chosen here stays chosen.
+    const bool keepsCurrent = buffer[KL::kMode] == KL::kHostMode ||
+                              (translated == KeyboardMode::kEffectList &&
+                               ItemsOf(modes).At(current.mode).mode == KeyboardMode::kEffectList);
+    lighting.mode = keepsCurrent ? current.mode : buffer[KL::kMode];
     lighting.brightness = BoundLevel(buffer[KL::kBrightness]);
     lighting.speed = static_cast<uint8_t>(KL::kMaxLevel - BoundLevel(buffer[KL::kSpeed]));
     lighting.direction = buffer[KL::kDirection];
@@ -81,9 +91,9 @@ KeyboardSettingsRecord KeyboardSettings::BuildRecord(uint8_t recordByte0,
     record[KL::kSixKey] = static_cast<uint8_t>(stages.Key6Flag);
     record[KL::kWinLock] = static_cast<uint8_t>(stages.WinFlag);
     record[KL::kPollingRate] = static_cast<uint8_t>(stages.PollingRate);
-    record[KL::kMode] = IsHostDriven(lighting.mode)
-                            ? KL::kHostMode
-                            : modes.CodeOfNumber(lighting.mode).value_or(lighting.mode);
+    const int mode = ItemsOf(modes).At(lighting.mode).mode;
+    record[KL::kMode] =
+        IsHostDriven(mode) ? KL::kHostMode : modes.CodeOfNumber(mode).value_or(mode);
     record[KL::kBrightness] = BoundLevel(lighting.brightness);
     record[KL::kSpeed] = static_cast<uint8_t>(KL::kMaxLevel - BoundLevel(lighting.speed));
     record[KL::kDirection] = lighting.direction;

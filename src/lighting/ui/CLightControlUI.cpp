@@ -11,6 +11,8 @@
 #include "dui/CPaintManagerUI.h"
 #include "dui/CProgressUI.h"
 #include "lighting/ColourComponentText.h"
+#include "lighting/LightEffectItems.h"
+#include "lighting/LightingModes.h"
 
 namespace {
 
@@ -62,25 +64,34 @@ T* CLightControlUI::Find(const char* name) const {
 }
 
 void CLightControlUI::SetEffects(const std::vector<std::string>& names,
-                                 const std::vector<bool>& visible) {
+                                 const std::vector<bool>& visible,
+                                 const std::vector<std::string>& userEffects) {
     auto* combo = dynamic_cast<dui::CComboUI*>(page.FindControl(kModeCombo));
     if (combo == nullptr) {
         return;
     }
+    const int selected = combo->GetCurSel();
     combo->RemoveAll();
-    for (size_t i = 0; i < names.size(); ++i) {
+    const LightEffectItems items(names.size(), userEffects.size(), KeyboardMode::kEffectList);
+    for (size_t i = 0; i < items.Count(); ++i) {
+        const bool builtIn = i < names.size();
         auto* item = new dui::CListLabelElementUI;
-        item->SetText(QString::fromStdString(names[i]));
-        item->SetResourceText(true);
+        item->SetText(QString::fromStdString(builtIn ? names[i] : userEffects[i - names.size()]));
+        item->SetResourceText(builtIn);
         item->SetFixedHeight(kEffectItemHeight);
-        item->SetVisible(i < visible.size() && visible[i]);
+        item->SetVisible(!builtIn || (i < visible.size() && visible[i]));
         combo->Add(item);
     }
+    combo->SelectItem(selected, false, false);
 }
 
 void CLightControlUI::Show(const LightingState& state) {
     if (auto* combo = dynamic_cast<dui::CComboUI*>(page.FindControl(kModeCombo))) {
-        combo->SelectItem(state.mode, false, false);
+        // An effect the list lacks (a user effect gone from the library) shows no name rather
+        // than the one chosen before.
+        if (!combo->SelectItem(state.mode, false, false)) {
+            combo->SelectItem(-1, false, false);
+        }
     }
     if (auto* combo = dynamic_cast<dui::CComboUI*>(page.FindControl(kZoneCombo))) {
         combo->SelectItem(state.FurtherSetting(), false, false);

@@ -38,8 +38,10 @@ public:
     CLightControlUI(dui::CControlUI& page, int deviceKind,
                     std::function<Clock::time_point()> now = &Clock::now);
 
-    // The effect combo: one item per effect number (a language key), hidden when not offered.
-    void SetEffects(const std::vector<std::string>& names, const std::vector<bool>& visible);
+    // The effect combo: one item per effect number, the built-in effects (language keys, hidden
+    // when not offered) followed by the user's own effects (their names as they stand).
+    void SetEffects(const std::vector<std::string>& names, const std::vector<bool>& visible,
+                    const std::vector<std::string>& userEffects = {});
     // Shows `state` and the layout of its effect; notifies nobody.
     void Show(const LightingState& state);
     // Enables, shows and labels the controls for the effect.

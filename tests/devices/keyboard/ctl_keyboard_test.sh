@@ -152,6 +152,25 @@ expect 0 "a mode by the name the window shows" "$ctl" --simulate "keyboard-wired
     lighting set --mode "Color cycle" --colours 7
 contains "mode: 11 (color_cycle)" "window name taken"
 contains "multi-colour: 1" "seven colours on"
+# The user's own effects follow the built-in ones: listed, chosen by name, the keyboard given the
+# effect-list mode and the profile the effect's number.
+library="$scratch/data/DRAVUN MOSKERAL Device/keyboard"
+mkdir -p "$library"
+printf '%s' '{"LightInfo": [[{"LightName": "Dusk", "Guid": "dusk"},
+                           {"LightName": "Sunrise", "Guid": "sunrise"}]]}' \
+    >"$library/tevro_light.config"
+expect 0 "lighting modes with user effects" "$ctl" lighting modes
+contains '32 Sunrise "Sunrise"' "user effect after the built-in ones"
+expect 0 "a user effect by name" "$ctl" --simulate "keyboard-wired:$state" \
+    lighting set --mode sunrise
+contains "mode: 32 (Sunrise)" "user effect chosen"
+expect 0 "the keyboard holds the effect-list mode" "$ctl" --simulate "keyboard-wired:$state" \
+    lighting get
+contains "mode: 28" "effect-list mode on the keyboard"
+expect 0 "the profile keeps the user effect" "$ctl" profile show
+contains "light effect 32" "user effect stored"
+expect 2 "a user effect the library lacks" "$ctl" --simulate "keyboard-wired:$state" \
+    lighting set --mode 33
 expect 2 "a direction beyond the two" "$ctl" --simulate keyboard-wired lighting set --direction 2
 expect 0 "lighting keys set" "$ctl" --simulate "keyboard-wired:$state" \
     lighting keys set esc=FF0000,w=00ff00 11=0000FF

@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <chrono>
+#include <utility>
 
 #include "devices/keyboard/KeyboardKeyUpload.h"
 #include "devices/keyboard/KeyboardMacroUpload.h"
@@ -484,8 +485,6 @@ void COstrevanKeyboardDevice::InitDevicePage() {
     keySetPanel->Fill([this](size_t row) { OnKeyCaptured(row); });
     LoadMacroAndLightLists();
     BindMacroEditor();
-    lightingPanel->SetEffects(
-        lightStyleNames, std::vector<bool>(lightStyleVisible.begin(), lightStyleVisible.end()));
 }
 
 void COstrevanKeyboardDevice::LoadMacroAndLightLists() {
@@ -501,21 +500,32 @@ void COstrevanKeyboardDevice::LoadMacroAndLightLists() {
     const BuiltInEffectList& modes = controller->ModeNumbers();
     lightStyleNames = modes.Names();
     lightStyleVisible.assign(modes.Visible().begin(), modes.Visible().end());
-    const Json::Value& library = profile.LoadLightLibrary(LightLibraryFile());
-    const Json::Value& effects = JsonAccess::Element(JsonAccess::Member(library, "LightInfo"),
-                                                     static_cast<size_t>(familyType));
     // A missing or unreadable library leaves the names as they were.
-    if (effects.isArray()) {
-        userEffectNames.clear();
-        for (const Json::Value& effect : effects) {
-            userEffectNames.push_back(JsonAccess::Text(JsonAccess::Member(effect, "LightName")));
-        }
+    if (auto loaded = ::UserEffectNames(profile.LoadLightLibrary(LightLibraryFile()),
+                                        static_cast<size_t>(familyType))) {
+        userEffectNames = std::move(*loaded);
+    }
+    // The combo is rebuilt only when what it lists changed.
+    if (lightStyleNames != comboEffects.builtIns || lightStyleVisible != comboEffects.visible ||
+        userEffectNames != comboEffects.userEffects) {
+        comboEffects = {lightStyleNames, lightStyleVisible, userEffectNames};
+        const bool wasShowing = std::exchange(showing, true);
+        lightingPanel->SetEffects(
+            lightStyleNames, std::vector<bool>(lightStyleVisible.begin(), lightStyleVisible.end()),
+            userEffectNames);
+        showing = wasShowing;
     }
     LoadEffectSteps();
 }
 
+LightEffectItems COstrevanKeyboardDevice::EffectItems() const {
+    return LightEffectItems(controller->ModeNumbers().Size(), userEffectNames.size(),
+                            KeyboardMode::kEffectList);
+}
+
 void COstrevanKeyboardDevice::LoadEffectSteps() {
-    keyboardLighting.SetEffectSteps(ToSteps(profile.LoadLEDEffects()));
+    const EffectItem item = EffectItems().At(profile.GetLightInfo().SelectItem);
+    keyboardLighting.SetEffectSteps(ToSteps(profile.LoadLEDEffects(item.userEffect)));
 }
 
 void COstrevanKeyboardDevice::ValidateMacroAssignments() {
@@ -768,7 +778,7 @@ void COstrevanKeyboardDevice::ChangeLighting(const LightingState& state) {
     SyncLightingCopy();
     profile.SetLightInfo(ToLightInfo(state, profile.GetLightInfo()));
     profile.Save();
-    if (state.mode == KeyboardMode::kEffectList) {
+    if (EffectItems().At(state.mode).mode == KeyboardMode::kEffectList) {
         LoadEffectSteps();
     }
     controller->WriteSystemSettings(0, 0);

@@ -13,6 +13,7 @@
 #include "devices/keyboard/KeyboardKeyFlow.h"
 #include "devices/keyboard/KeyboardPowerQuery.h"
 #include "lighting/KeyboardLighting.h"
+#include "lighting/LightEffectItems.h"
 #include "lighting/LightThread.h"
 #include "lighting/TickSource.h"
 #include "profiles/CKeyboardProfiledata.h"
@@ -161,6 +162,8 @@ private:
     void UseLoadedProfile();
     // The steps of the user effect the lighting selects go to the light thread.
     void LoadEffectSteps();
+    // The effect numbers of the built-in list and the user effects now loaded.
+    LightEffectItems EffectItems() const;
     size_t MacroCount() const;
     bool OwnsControl(const dui::CControlUI* control) const;
     // The key page's notifications; false when `msg` is none of its own.
@@ -196,6 +199,12 @@ private:
     std::unique_ptr<DeviceProfilePanel> profilePanel;
     std::function<void(const QString&)> messageSink;
     std::vector<std::string> userEffectNames;
+    // What the effect combo lists now.
+    struct ComboEffects {
+        std::vector<std::string> builtIns;
+        std::vector<int> visible;
+        std::vector<std::string> userEffects;
+    } comboEffects;
     bool showing = false;  // the page is being filled from the state: no change to act on
     LightThread lightThread;
     std::vector<std::string> macroNames;

@@ -6,13 +6,18 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "../../../ui/UiTestSupport.h"
 #include "devices/keyboard/ui/COstrevanKeyboardDevice.h"
@@ -503,42 +508,62 @@ TEST_F(KeyboardDevicePageTest, AProfileSwitchOnTheKeyboardLoadsTheListsCurrentPr
     EXPECT_EQ(keys[1].assignment, (KeyFunction{0x30, 0x00, 0xE2}));
 }
 
-// The user's light library gives the user effect names and the steps mode 28 plays; the audio
-// companion's levels colour mode 30.
+// The user's light library lists its effects after the built-in ones; choosing one gives the
+// keyboard the effect-list mode, stores the effect's number and plays its steps on the picture;
+// reading the keyboard back keeps the choice. The audio companion's levels colour mode 30.
 TEST_F(KeyboardDevicePageTest, UserEffectsAndTheHostColourHaveTheirSources) {
     ASSERT_TRUE(keyboard.Plug(SimPath::Cable));
     COstrevanKeyboardDevice* device = BuildKeyboardPage();
     ASSERT_NE(device, nullptr);
-    // Effect number 28 names the library's effect 28 (no built-in effects come first).
-    Json::Value effects(Json::arrayValue);
-    for (int i = 0; i <= KeyboardMode::kEffectList; ++i) {
-        Json::Value effect;
-        effect["LightName"] = "Effect " + std::to_string(i);
-        effect["Guid"] = i == KeyboardMode::kEffectList ? "sunrise" : "other";
-        effects.append(effect);
+    ASSERT_TRUE(JsonFile::WriteJson(device->LightLibraryFile(), JsonFile::ParseJson(R"(
+        {"LightInfo": [[{"LightName": "Dusk", "Guid": "dusk"},
+                        {"LightName": "Sunrise", "Guid": "sunrise"}]]})")));
+    for (const auto& [guid, green] : {std::pair{"dusk", 0}, std::pair{"sunrise", 96}}) {
+        Json::Value steps = JsonFile::ParseJson(R"({"LEDEffectList": [
+            {"LEDREGMode": 1, "LEDBrightness": 4, "LEDSpeed": 4, "red": 48, "blue": 0,
+             "Time": 100000, "Cyle": 0}]})");
+        steps["LEDEffectList"][0]["green"] = green;
+        ASSERT_TRUE(
+            JsonFile::WriteJson(device->UserFolder() / (std::string(guid) + ".light"), steps));
     }
-    Json::Value library;
-    library["LightInfo"].append(effects);
-    ASSERT_TRUE(JsonFile::WriteJson(device->LightLibraryFile(), library));
-    ASSERT_TRUE(JsonFile::WriteJson(device->UserFolder() / "sunrise.light",
-                                    JsonFile::ParseJson(R"({"LEDEffectList": [
-        {"LEDREGMode": 1, "LEDBrightness": 4, "LEDSpeed": 4, "red": 48, "green": 96,
-         "blue": 0, "Time": 100000, "Cyle": 0}]})")));
     ASSERT_TRUE(device->Channel().OpenPath(kCablePath, kLinkWired));
     device->OnConnected();
-    ASSERT_EQ(device->UserEffectNames().size(), effects.size());
-    EXPECT_EQ(device->UserEffectNames()[28], "Effect 28");
+    window->Show();
+    device->SetFunctionPage(1);
+    const int builtIns = static_cast<int>(device->Controller().ModeNumbers().Size());
+    auto* combo = window->Find<dui::CComboUI>(QStringLiteral("light_combo_modeSelect"));
+    ASSERT_EQ(combo->GetCount(), builtIns + 2);
+    EXPECT_EQ(combo->GetItemAt(builtIns + 1)->GetText(), QStringLiteral("Sunrise"));
+
+    const auto plays = [&](LightValue colour) {
+        return QTest::qWaitFor(
+            [&] {
+                device->PresentFrame();
+                return device->LightingEngine().CopyFrame()[0] == colour &&
+                       Painted(*device, 0) == colour;
+            },
+            5000);
+    };
+    combo->SelectItem(builtIns + 1);
+    EXPECT_EQ(Record()[1], KeyboardMode::kEffectList);
+    EXPECT_EQ(device->Profile().GetLightInfo().SelectItem, builtIns + 1);
+    EXPECT_TRUE(plays(LightValue{48, 96, 0, 255}));
+    device->Controller().ReadSettings();
+    EXPECT_EQ(device->LightingEngine().Lighting().mode, builtIns + 1);
+    EXPECT_EQ(device->Profile().GetLightInfo().SelectItem, builtIns + 1);
+
+    // A user effect the library no longer has is shown as no effect, not the one before.
+    LightingState gone = device->LightingEngine().Lighting();
+    gone.mode = static_cast<uint8_t>(builtIns + 5);
+    device->LightingPanel().Show(gone);
+    EXPECT_EQ(combo->GetCurSel(), -1);
+
+    // The effect-list item itself plays the first user effect.
+    combo->SelectItem(KeyboardMode::kEffectList);
+    EXPECT_EQ(Record()[1], KeyboardMode::kEffectList);
+    EXPECT_TRUE(plays(LightValue{48, 0, 0, 255}));
 
     LightingState state = device->LightingEngine().Lighting();
-    state.mode = KeyboardMode::kEffectList;
-    state.brightness = 4;
-    device->ChangeLighting(state);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return device->LightingEngine().CopyFrame()[0] == (LightValue{48, 96, 0, 255});
-        },
-        5000));
-
     state.mode = KeyboardMode::kHostColour;
     device->ChangeLighting(state);
     COstrevanUSBDevice& asDevice = *device;
@@ -1571,6 +1596,105 @@ TEST_F(PaletteTest, FavouritesAreFilledByTheNextColourAndKeptForTheNextOpening) 
     WhenOpen([](CColorSelectWnd& palette) { Click(palette, "okbtn"); });
     EXPECT_EQ(reopened.ShowModal(), CColorSelectWnd::kConfirmed);
     EXPECT_EQ(reopened.GetColour(), 0xFFFF7F00u);
+}
+
+// Saves what the window shows when MOSKERAL_TEST_SHOTS names a folder, with an open popup
+// drawn where it stands over the window.
+void SaveShot(QWidget& window, const char* name, QWidget* popup = nullptr) {
+    const char* folder = std::getenv("MOSKERAL_TEST_SHOTS");
+    if (folder == nullptr) {
+        return;
+    }
+    QPixmap shot = window.grab();
+    if (popup != nullptr) {
+        QPainter painter(&shot);
+        painter.drawPixmap(window.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+    }
+    shot.save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
+}
+
+// The user's whole path in the window: the effect list opens as one scrolling column with the
+// custom-colour effect marked; the palette gives every key blue and W, A, S, D red; another
+// profile and back bring the same colours to the picture and the keyboard's colour page.
+TEST_F(PaletteTest, PaintedKeysComeBackWithTheirProfile) {
+    COstrevanKeyboardDevice* device = LightingPage();
+    ASSERT_NE(device, nullptr);
+    ProfilePanelServices services;
+    services.confirm = [](const QString&) { return true; };
+    device->SetProfileServices(std::move(services));
+    Choose(QStringLiteral("light_combo_modeSelect"), KeyboardMode::kCustomColours);
+
+    auto* effects = window->Find<dui::CComboUI>(QStringLiteral("light_combo_modeSelect"));
+    Click(QStringLiteral("light_combo_modeSelect"));
+    QListWidget* list = effects->GetDropDown();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    EXPECT_EQ(list->flow(), QListView::TopToBottom);
+    EXPECT_EQ(list->currentItem()->data(Qt::UserRole).toInt(), KeyboardMode::kCustomColours);
+    EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+    EXPECT_LE(list->height(),
+              list->visualItemRect(list->item(0)).height() * (dui::CComboUI::kDropDownRows + 1));
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->currentItem())));
+    SaveShot(*window, "effect-list.png", list);
+    list->close();
+
+    const auto pick = [this](const char* preset) {
+        WhenOpen([preset](CColorSelectWnd& palette) {
+            Choose(palette, preset);
+            Click(palette, "okbtn");
+        });
+        Click(QStringLiteral("deng_colordp_btn"));
+    };
+    pick("color_option_5");  // blue
+    Click(QStringLiteral("light_custom_all_on"));
+    pick("color_option_0");  // red
+    const std::set<int> wasd = {44, 64, 65, 66};
+    for (const int key : wasd) {
+        ClickKey(*device, key);
+    }
+    const auto shows = [&](const char* when) {
+        device->PresentFrame();
+        int keys = 0;
+        for (int position = 0; position < kKeyboardLightCount; ++position) {
+            if (device->KeyControl(position) == nullptr) {
+                continue;
+            }
+            ++keys;
+            const std::array<uint8_t, 3> want = wasd.count(position) != 0
+                                                    ? std::array<uint8_t, 3>{0xFF, 0, 0}
+                                                    : std::array<uint8_t, 3>{0, 0, 0xFF};
+            const LightValue painted = Painted(*device, position);
+            EXPECT_EQ((std::array<uint8_t, 3>{painted.red, painted.green, painted.blue}), want)
+                << when << ": picture, key " << position;
+            EXPECT_EQ(PageColour(*device, position), want)
+                << when << ": keyboard, key " << position;
+        }
+        EXPECT_GT(keys, 80) << when;
+    };
+    shows("painted");
+
+    const std::string first = device->ProfileName();
+    Click(QStringLiteral("profile_fun_spread_btn"));
+    Click(QStringLiteral("device_add_btn"));
+    auto* profiles =
+        dynamic_cast<dui::CComboUI*>(device->FindControl(QStringLiteral("device_profile_combo")));
+    ASSERT_NE(profiles, nullptr);
+    ASSERT_EQ(profiles->GetCount(), 2);
+    const auto switchTo = [&](int item) {
+        profiles->SelectItem(item);
+        ASSERT_TRUE(
+            QTest::qWaitFor([device] { return !device->ProfilePanel().ApplyPending(); }, 3000));
+    };
+    switchTo(1);
+    ASSERT_NE(device->ProfileName(), first);
+    EXPECT_NE(device->LightingEngine().Lighting().mode, KeyboardMode::kCustomColours);
+    switchTo(0);
+    ASSERT_EQ(device->ProfileName(), first);
+    EXPECT_EQ(device->LightingEngine().Lighting().mode, KeyboardMode::kCustomColours);
+    EXPECT_EQ(effects->GetCurSel(), KeyboardMode::kCustomColours);
+    shows("after switching back");
+    Flush();
+    SaveShot(*window, "painted-keyboard.png");
 }
 
 // A layout without its picker cannot be confirmed.
