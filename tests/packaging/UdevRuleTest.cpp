@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,19 +25,32 @@ struct RuleLine {
 };
 
 // Every rule line, each required to limit itself to hidraw nodes and to add the uaccess tag.
+// The pattern of a line's ATTRS{modalias}=="..." match, or nothing.
+std::optional<std::string> ModaliasPattern(const std::string& line) {
+    const std::string key = R"(ATTRS{modalias}==")";
+    const size_t start = line.find(key);
+    if (start == std::string::npos) {
+        return std::nullopt;
+    }
+    const size_t end = line.find('"', start + key.size());
+    if (end == std::string::npos || end == start + key.size()) {
+        return std::nullopt;
+    }
+    return line.substr(start + key.size(), end - start - key.size());
+}
+
 std::vector<RuleLine> RuleLines(const std::string& rules) {
-    static const std::regex modalias(R"re(ATTRS\{modalias\}=="([^"]+)")re");
     std::vector<RuleLine> lines;
     std::istringstream in(rules);
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') {
             continue;
         }
-        std::smatch match;
-        EXPECT_TRUE(std::regex_search(line, match, modalias)) << line;
+        const std::optional<std::string> pattern = ModaliasPattern(line);
+        EXPECT_TRUE(pattern.has_value()) << line;
         EXPECT_NE(line.find(R"(SUBSYSTEM=="hidraw")"), std::string::npos) << line;
         EXPECT_NE(line.find(R"(TAG+="uaccess")"), std::string::npos) << line;
-        lines.push_back({match.size() > 1 ? match[1].str() : std::string(), line});
+        lines.push_back({pattern.value_or(std::string()), line});
     }
     return lines;
 }
