@@ -1,6 +1,12 @@
 # Shared helpers for declaring the project's libraries, programs and tests.
 
 set(MOSKERAL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+# The sanitizers' instrumentation defeats GCC's flow analysis: it then reports uninitialised
+# values in std::optional, std::function and std::regex that the plain build, which keeps the
+# warning, shows are not there.
+if(MOSKERAL_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND MOSKERAL_WARNINGS -Wno-maybe-uninitialized)
+endif()
 if(MOSKERAL_WERROR)
     list(APPEND MOSKERAL_WARNINGS -Werror)
 endif()
