@@ -79,18 +79,26 @@ Json::Value ColourOptionFile::Load() {
     return root;
 }
 
-bool ColourOptionFile::SavePresets(const Slots& slots, int selected) {
+bool ColourOptionFile::WriteSlots(const char* listKey, const char* selectionKey, const Slots& slots,
+                                  int selected, bool withUserData) const {
     Json::Value root = ReadUserFile();
     Json::Value& info = InfoOf(root);
     Json::Value list(Json::arrayValue);
     for (const ColourSlot& slot : slots) {
         Json::Value element(Json::objectValue);
         element[kColour] = ColourText(slot.colour);
+        if (withUserData) {
+            element[kUserData] = slot.userData;
+        }
         list.append(element);
     }
-    info[kPresets] = list;
-    info[kPresetSelection] = selected;
-    if (!Write(root)) {
+    info[listKey] = list;
+    info[selectionKey] = selected;
+    return Write(root);
+}
+
+bool ColourOptionFile::SavePresets(const Slots& slots, int selected) {
+    if (!WriteSlots(kPresets, kPresetSelection, slots, selected, false)) {
         return false;
     }
     presets = slots;
@@ -99,18 +107,7 @@ bool ColourOptionFile::SavePresets(const Slots& slots, int selected) {
 }
 
 bool ColourOptionFile::SaveFavourites(const Slots& slots, int selected) {
-    Json::Value root = ReadUserFile();
-    Json::Value& info = InfoOf(root);
-    Json::Value list(Json::arrayValue);
-    for (const ColourSlot& slot : slots) {
-        Json::Value element(Json::objectValue);
-        element[kColour] = ColourText(slot.colour);
-        element[kUserData] = slot.userData;
-        list.append(element);
-    }
-    info[kFavourites] = list;
-    info[kFavouriteSelection] = selected;
-    if (!Write(root)) {
+    if (!WriteSlots(kFavourites, kFavouriteSelection, slots, selected, true)) {
         return false;
     }
     favourites = slots;

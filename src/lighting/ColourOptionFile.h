@@ -56,6 +56,9 @@ public:
 private:
     Json::Value ReadUserFile() const;
     bool Write(const Json::Value& root) const;
+    // Replaces one slot list and its selection in the user file; false when it was not written.
+    bool WriteSlots(const char* listKey, const char* selectionKey, const Slots& slots, int selected,
+                    bool withUserData) const;
 
     std::filesystem::path userFile;
     std::filesystem::path defaultFile;
