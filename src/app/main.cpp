@@ -34,6 +34,8 @@
 #include "ui/CMpDevicePowerUI.h"
 #include "ui/CSetWnd.h"
 #include "ui/DeviceControls.h"
+#include "ui/LightingBusService.h"
+#include "ui/LightingPeers.h"
 #include "ui/PowerEvents.h"
 #include "ui/ShellControls.h"
 
@@ -201,6 +203,16 @@ int main(int argc, char** argv) {
                   << window->GetLastError().toStdString() << '\n';
         return kExitBrokenInstall;
     }
+    // Games and scripts steer the lighting over the session bus; the program runs without it.
+    LightingPeers peers(*window);
+    LightingBusService lightingBus(peers);
+    if (QString error; lightingBus.Register(QDBusConnection::sessionBus(), error)) {
+        window->SetLightStatusListener(
+            [&lightingBus](int flag) { lightingBus.AnnounceLightStatus(flag); });
+    } else {
+        std::cerr << "dravun-moskeral: other programs cannot steer the lighting: "
+                  << error.toStdString() << '\n';
+    }
     window->resize(kWindowWidth, kWindowHeight);
     window->CenterWindow();
     if (options.hidden) {
@@ -237,6 +249,7 @@ int main(int argc, char** argv) {
     const int result = QApplication::exec();
 
     audio.reset();
+    window->SetLightStatusListener(nullptr);
     window.reset();
     dui::CResourceManager::GetInstance().Release();
     SimulatedProducts::Instance().UnplugAll();

@@ -453,6 +453,8 @@ void CMainWnd::OnClickNotify(TNotifyUI& msg) {
         ShowSkinFrame();
     } else if (sender != nullptr && sender == m_buttons[kSet]) {
         ShowSettingsWindow(false);
+    } else if (name == QLatin1String("control_light_status")) {
+        SetLightControl(m_lightControl == 0 ? 1 : 0);
     } else if (name.compare(QLatin1String("device_select_prev"), Qt::CaseInsensitive) == 0) {
         SelectPreviousItem();
     } else if (name.compare(QLatin1String("device_select_next"), Qt::CaseInsensitive) == 0) {
@@ -956,6 +958,22 @@ void CMainWnd::OnPowerBroadcast(WPARAM event) {
         m_connector->CheckOpenInterfaces();
     }
     PassLightControl(*flag);
+}
+
+void CMainWnd::SetLightControl(int flag) {
+    m_lightControl = flag != 0 ? 1 : 0;
+    if (CControlUI* status = m_pm.FindControl(QStringLiteral("control_light_status"))) {
+        status->SetResourceText(true);
+        status->SetText(m_lightControl != 0 ? QStringLiteral("control_light_on")
+                                            : QStringLiteral("control_light_off"));
+    }
+    // Asleep, the devices keep the 0 the sleep gave them; the wake passes the new flag.
+    if (!m_power.Asleep()) {
+        PassLightControl(m_lightControl);
+    }
+    if (m_lightStatusListener) {
+        m_lightStatusListener(m_lightControl);
+    }
 }
 
 void CMainWnd::PassLightControl(int flag) {

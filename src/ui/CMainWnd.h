@@ -84,6 +84,13 @@ public:
     int SuspendedState() const { return m_power.SuspendedState(); }
     // The light-control flag: 1 while this program drives the device lighting.
     int LightControl() const { return m_lightControl; }
+    // Sets the light-control flag (0 or 1), passes it to the devices, shows it on
+    // "control_light_status" and tells the status listener.
+    void SetLightControl(int flag);
+    // Told every new light-control flag, for the programs that follow it.
+    void SetLightStatusListener(std::function<void(int flag)> listener) {
+        m_lightStatusListener = std::move(listener);
+    }
     // Called once the window has stopped everything it ran, to end the program.
     void SetOnExit(std::function<void()> onExit) { m_onExit = std::move(onExit); }
     // The tray menu's "exit": hides, stops every worker slot, closes the window.
@@ -202,6 +209,7 @@ private:
     int m_selectedItem = -1;
     std::function<void()> m_onExit;
     int m_lightControl = 1;
+    std::function<void(int)> m_lightStatusListener;
     PowerBroadcast m_power;
     PowerEvents* m_powerEvents = nullptr;
     int m_active = 0;
