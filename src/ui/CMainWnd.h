@@ -27,6 +27,7 @@ class CDeviceOptionUI;
 class COstrevanKeyboardDevice;
 class DeviceConnector;
 class PowerEvents;
+class SynchronisedLighting;
 
 namespace mainwnd {
 // Private messages besides discovery's (3090, 3091, 3331).
@@ -76,6 +77,8 @@ public:
     // the slot's own (slot 0: the grab thread). Before Create.
     void SetWorker(std::size_t slot, WorkerSlots::Body body);
     WorkerSlots& Workers() { return m_workers; }
+    // "deng_same_mode" and the thread that animates the devices taking part.
+    SynchronisedLighting& SyncLighting() { return *m_sync; }
     DeviceList& GetDeviceList() { return m_deviceList; }
     // Where sleep and wake are announced; before Create. Without one the window never hears
     // of them.
@@ -210,6 +213,7 @@ private:
     std::function<void()> m_onExit;
     int m_lightControl = 1;
     std::function<void(int)> m_lightStatusListener;
+    std::unique_ptr<SynchronisedLighting> m_sync;
     PowerBroadcast m_power;
     PowerEvents* m_powerEvents = nullptr;
     int m_active = 0;

@@ -17,11 +17,13 @@
 #include "UiTestSupport.h"
 #include "devices/keyboard/ui/COstrevanKeyboardDevice.h"
 #include "hid/VirtualHidBus.h"
+#include "lighting/LightingTables.h"
 #include "platform/LightingBusNames.h"
 #include "sim/SimulatedProducts.h"
 #include "ui/CMainWnd.h"
 #include "ui/LightingBusService.h"
 #include "ui/LightingPeers.h"
+#include "ui/SynchronisedLighting.h"
 
 namespace {
 
@@ -343,6 +345,29 @@ TEST_F(GameEventWindowTest, AStartWhileEffectZeroOrAboveTwentyIsShownSavesEffect
         ASSERT_TRUE(QTest::qWaitFor([&] { return !peers->RestorePending(); }, kWaitMs));
         EXPECT_EQ(Shown(), 1) << int(shown);
     }
+}
+
+TEST_F(GameEventWindowTest, SameModeGivesTheSyncEffectAndLeavesTheSyncFlagSet) {
+    Show(7);  // no synchronised counterpart: nothing changes
+    EXPECT_FALSE(window->SyncLighting().CopyToAll(*keyboard(), window->Devices()));
+    EXPECT_FALSE(keyboard()->Channel().SyncFlag());
+    Show(6);
+    ASSERT_TRUE(window->SyncLighting().CopyToAll(*keyboard(), window->Devices()));
+    EXPECT_EQ(Shown(), 6);
+    EXPECT_TRUE(keyboard()->Channel().SyncFlag());
+    // The thread of slot 8 paints every light of the keyboard with the static colour.
+    const LightingState state = keyboard()->LightingEngine().Lighting();
+    const LightValue expected{state.red, state.green, state.blue,
+                              LightTables::BrightnessLevel(state.brightness)};
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return keyboard()->GetLightValue(0) == expected &&
+                   keyboard()->GetLightValue(keyboard()->LightCount() - 1) == expected;
+        },
+        kWaitMs));
+    // A game event is a change of the keyboard's own lighting: the sync ends.
+    peers->ApplyGameEvent({GameEvent::Start, 0, 5});
+    EXPECT_FALSE(keyboard()->Channel().SyncFlag());
 }
 
 TEST_F(GameEventWindowTest, ABusCallReachesTheKeyboard) {
