@@ -62,7 +62,8 @@ void PrintUsage(std::ostream& out) {
            " [--hidden] [--debug]\n"
         << "  --simulate " << SimulatedProducts::kSpecHelp << "\n"
         << "  --simulate-audio  feed the devices' audio effects a synthetic spectrum and colour\n"
-        << "  --audio-companion  light the devices' audio effects by what the desktop plays\n"
+        << "  --audio-companion  light the devices' audio effects by what the desktop plays (the\n"
+           "              default unless --simulate-audio is given)\n"
         << "  --hidden    start in the notification area (minimised where there is none)\n"
         << "  --debug     write the debug log to standard error\n"
         << "  --version   the program's version\n";
@@ -123,6 +124,21 @@ void SetUpResources() {
                           [] { return new COstrevanUSBDevice(); });
     RegisterDeviceControls();
     RegisterShellControls();
+}
+
+// The audio page of every device tells whether music lighting can work, and why not.
+void ShowAudioStatus(CMainWnd& window, bool available, const QString& reason) {
+    const QString text = available ? QString()
+                                   : dui::CResourceManager::GetInstance()
+                                         .GetText(QStringLiteral("audio_unavailable"))
+                                         .arg(reason);
+    for (COstrevanUSBDevice* device : window.Devices()) {
+        if (dui::CControlUI* label = window.GetPaintManager().FindSubControlByName(
+                device, QStringLiteral("audio_status_label"))) {
+            label->SetText(text);
+            label->SetVisible(!available);
+        }
+    }
 }
 
 }  // namespace
@@ -237,12 +253,18 @@ int main(int argc, char** argv) {
         });
         spectrumFeed.start(kSpectrumFeedMs);
     }
+    // Music lighting follows what the desktop plays unless the synthetic feed stands in; the
+    // companion itself runs only while a device shows its audio effect.
     std::unique_ptr<AudioCompanion> audio;
-    if (options.audioCompanion) {
+    if (options.audioCompanion || !options.simulateAudio) {
         audio = std::make_unique<AudioCompanion>([&window] { return window->Devices(); });
+        audio->SetStatusListener([&window](bool available, const QString& reason) {
+            ShowAudioStatus(*window, available, reason);
+        });
         if (QString error; !audio->Start(error)) {
             std::cerr << "dravun-moskeral: music lighting is unavailable: " << error.toStdString()
                       << '\n';
+            ShowAudioStatus(*window, false, error);
         }
     }
 
