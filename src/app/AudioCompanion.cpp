@@ -10,6 +10,7 @@
 #include <csignal>
 #include <vector>
 
+#include "lighting/LightingModes.h"
 #include "platform/DebugLog.h"
 #include "platform/UserSocketPath.h"
 #include "protocol/COstrevanUSBDevice.h"
@@ -24,6 +25,11 @@ bool IsKeyboard(int kind) {
 }
 bool IsMouse(int kind) {
     return kind == 2 || kind == 6;
+}
+bool ShowsAudioEffect(COstrevanUSBDevice& device) {
+    const int mode = device.Lighting().mode;
+    return (IsKeyboard(device.DeviceKind()) && mode == KeyboardMode::kAudio) ||
+           (IsMouse(device.DeviceKind()) && mode == MouseMode::kAudio);
 }
 
 }  // namespace
@@ -71,22 +77,71 @@ bool AudioCompanion::Start(QString& error) {
     // Should the program be killed, its companion goes with it instead of waiting for it forever.
     process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     connect(process_, &QProcess::finished, this, [this] {
-        if (!stopping_) {
+        if (!stopping_ && Wanted()) {
             DebugLog::Write("the audio companion ended; starting it again");
             QTimer::singleShot(kRestartDelayMs, this, [this] { Launch(); });
         }
     });
-    Launch();
+    connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError failure) {
+        if (failure == QProcess::FailedToStart) {
+            Tell(false, QStringLiteral("the audio companion %1 does not start: %2")
+                            .arg(program_, process_->errorString()));
+        }
+    });
+    watch_ = new QTimer(this);
+    watch_->setInterval(kWatchMs);
+    connect(watch_, &QTimer::timeout, this, [this] { FollowEffects(); });
+    watch_->start();
+    FollowEffects();
     return true;
 }
 
+bool AudioCompanion::Running() const {
+    return process_ != nullptr && process_->state() != QProcess::NotRunning;
+}
+
+bool AudioCompanion::Wanted() const {
+    for (COstrevanUSBDevice* device : devices_()) {
+        if (ShowsAudioEffect(*device)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AudioCompanion::FollowEffects() {
+    if (stopping_) {
+        return;
+    }
+    if (Wanted()) {
+        Launch();
+    } else if (Running()) {
+        // Nothing shows the music: nothing is captured either.
+        process_->terminate();
+    }
+}
+
 void AudioCompanion::Launch() {
-    if (!stopping_ && process_->state() == QProcess::NotRunning) {
+    if (!stopping_ && Wanted() && process_->state() == QProcess::NotRunning) {
         process_->start();
     }
 }
 
+void AudioCompanion::Tell(bool available, const QString& reason) {
+    DebugLog::Write(available ? std::string("music lighting: capturing")
+                              : "music lighting is unavailable: " + reason.toStdString());
+    if (statusListener_) {
+        statusListener_(available, reason);
+    }
+}
+
 void AudioCompanion::OnMessage(spectrum_wire::Kind kind, std::span<const uint8_t> payload) {
+    if (kind == spectrum_wire::Kind::Status) {
+        const spectrum_wire::StatusMessage status = spectrum_wire::DecodeStatus(payload);
+        Tell(status.status == spectrum_wire::CaptureStatus::Capturing,
+             QString::fromStdString(status.reason));
+        return;
+    }
     if (kind == spectrum_wire::Kind::Levels) {
         std::vector<int32_t> levels(payload.size() / sizeof(int32_t));
         for (std::size_t i = 0; i < levels.size(); ++i) {

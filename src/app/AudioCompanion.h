@@ -1,7 +1,9 @@
 #pragma once
 // Music lighting: runs the audio companion (moskeral-audio, beside the program), listens on the
-// per-user socket for its records and feeds the devices the band levels. A companion that ends
-// is started again after a pause; the program's end stops it.
+// per-user socket for its records and feeds the devices the band levels. The companion runs
+// only while some device shows an audio effect, so no sound is captured otherwise; one that
+// ends while wanted is started again after a pause; the program's end stops it. Whether music
+// lighting works, and why not, goes to the status listener.
 
 #include <QObject>
 #include <QString>
@@ -15,10 +17,15 @@
 
 class COstrevanUSBDevice;
 class QProcess;
+class QTimer;
 
 class AudioCompanion : public QObject {
 public:
     using DeviceList = std::function<std::vector<COstrevanUSBDevice*>()>;
+    // `available` false with the reason when music lighting cannot work.
+    using StatusListener = std::function<void(bool available, const QString& reason)>;
+    // How often the devices' effects are looked at.
+    static constexpr int kWatchMs = 500;
 
     static constexpr const char* kSocketName = "dravun-moskeral-audio.socket";
 
@@ -28,10 +35,17 @@ public:
 
     // Listens and starts the companion; false with `error` set when either cannot be done.
     bool Start(QString& error);
+    void SetStatusListener(StatusListener listener) { statusListener_ = std::move(listener); }
+    // The companion process is running now.
+    bool Running() const;
+    // Some device shows its audio effect.
+    bool Wanted() const;
 
 private:
     void OnMessage(spectrum_wire::Kind kind, std::span<const uint8_t> payload);
     void Launch();
+    void FollowEffects();
+    void Tell(bool available, const QString& reason);
 
     DeviceList devices_;
     QString program_;
@@ -40,4 +54,6 @@ private:
     QProcess* process_ = nullptr;
     QString socketPath_;
     bool stopping_ = false;
+    QTimer* watch_ = nullptr;
+    StatusListener statusListener_;
 };

@@ -34,6 +34,8 @@
 #include "ui/CMpDevicePowerUI.h"
 #include "ui/CSetWnd.h"
 #include "ui/DeviceControls.h"
+#include "ui/LightingBusService.h"
+#include "ui/LightingPeers.h"
 #include "ui/PowerEvents.h"
 #include "ui/ShellControls.h"
 
@@ -60,7 +62,8 @@ void PrintUsage(std::ostream& out) {
            " [--hidden] [--debug]\n"
         << "  --simulate " << SimulatedProducts::kSpecHelp << "\n"
         << "  --simulate-audio  feed the devices' audio effects a synthetic spectrum and colour\n"
-        << "  --audio-companion  light the devices' audio effects by what the desktop plays\n"
+        << "  --audio-companion  light the devices' audio effects by what the desktop plays (the\n"
+           "              default unless --simulate-audio is given)\n"
         << "  --hidden    start in the notification area (minimised where there is none)\n"
         << "  --debug     write the debug log to standard error\n"
         << "  --version   the program's version\n";
@@ -121,6 +124,21 @@ void SetUpResources() {
                           [] { return new COstrevanUSBDevice(); });
     RegisterDeviceControls();
     RegisterShellControls();
+}
+
+// The audio page of every device tells whether music lighting can work, and why not.
+void ShowAudioStatus(CMainWnd& window, bool available, const QString& reason) {
+    const QString text = available ? QString()
+                                   : dui::CResourceManager::GetInstance()
+                                         .GetText(QStringLiteral("audio_unavailable"))
+                                         .arg(reason);
+    for (COstrevanUSBDevice* device : window.Devices()) {
+        if (dui::CControlUI* label = window.GetPaintManager().FindSubControlByName(
+                device, QStringLiteral("audio_status_label"))) {
+            label->SetText(text);
+            label->SetVisible(!available);
+        }
+    }
 }
 
 }  // namespace
@@ -201,6 +219,16 @@ int main(int argc, char** argv) {
                   << window->GetLastError().toStdString() << '\n';
         return kExitBrokenInstall;
     }
+    // Games and scripts steer the lighting over the session bus; the program runs without it.
+    LightingPeers peers(*window);
+    LightingBusService lightingBus(peers);
+    if (QString error; lightingBus.Register(QDBusConnection::sessionBus(), error)) {
+        window->SetLightStatusListener(
+            [&lightingBus](int flag) { lightingBus.AnnounceLightStatus(flag); });
+    } else {
+        std::cerr << "dravun-moskeral: other programs cannot steer the lighting: "
+                  << error.toStdString() << '\n';
+    }
     window->resize(kWindowWidth, kWindowHeight);
     window->CenterWindow();
     if (options.hidden) {
@@ -225,18 +253,25 @@ int main(int argc, char** argv) {
         });
         spectrumFeed.start(kSpectrumFeedMs);
     }
+    // Music lighting follows what the desktop plays unless the synthetic feed stands in; the
+    // companion itself runs only while a device shows its audio effect.
     std::unique_ptr<AudioCompanion> audio;
-    if (options.audioCompanion) {
+    if (options.audioCompanion || !options.simulateAudio) {
         audio = std::make_unique<AudioCompanion>([&window] { return window->Devices(); });
+        audio->SetStatusListener([&window](bool available, const QString& reason) {
+            ShowAudioStatus(*window, available, reason);
+        });
         if (QString error; !audio->Start(error)) {
             std::cerr << "dravun-moskeral: music lighting is unavailable: " << error.toStdString()
                       << '\n';
+            ShowAudioStatus(*window, false, error);
         }
     }
 
     const int result = QApplication::exec();
 
     audio.reset();
+    window->SetLightStatusListener(nullptr);
     window.reset();
     dui::CResourceManager::GetInstance().Release();
     SimulatedProducts::Instance().UnplugAll();

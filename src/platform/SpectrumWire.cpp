@@ -28,6 +28,8 @@ bool LengthFits(uint32_t kind, uint32_t length) {
             return length > 0;
         case Kind::Levels:
             return length == kLevelValues * 4;
+        case Kind::Status:
+            return length >= 4 && length <= (1 + kMaxStatusText) * 4;
     }
     return false;
 }
@@ -53,6 +55,30 @@ std::vector<uint8_t> Encode(Kind kind, std::span<const int32_t> values) {
 
 int32_t ValueAt(std::span<const uint8_t> payload, std::size_t index) {
     return static_cast<int32_t>(U32At(payload, index * 4));
+}
+
+std::vector<uint8_t> EncodeStatus(CaptureStatus status, std::string_view reason) {
+    std::vector<int32_t> values{static_cast<int32_t>(status)};
+    for (const char c : reason.substr(0, kMaxStatusText)) {
+        values.push_back(static_cast<unsigned char>(c));
+    }
+    return Encode(Kind::Status, values);
+}
+
+StatusMessage DecodeStatus(std::span<const uint8_t> payload) {
+    StatusMessage message;
+    const std::size_t count = payload.size() / 4;
+    if (count == 0) {
+        return message;
+    }
+    message.status = ValueAt(payload, 0) == static_cast<int32_t>(CaptureStatus::Capturing)
+                         ? CaptureStatus::Capturing
+                         : CaptureStatus::NoSoundServer;
+    for (std::size_t i = 1; i < count; ++i) {
+        const int32_t value = ValueAt(payload, i);
+        message.reason += value >= 0 && value <= 0xFF ? static_cast<char>(value) : '?';
+    }
+    return message;
 }
 
 }  // namespace spectrum_wire

@@ -4,7 +4,8 @@
 // Each message is a 12-byte header and a payload: the magic "MSKA", the kind and the payload
 // length in bytes (both 32-bit little-endian), then the payload, a run of 32-bit little-endian
 // signed values. Kinds: 1 a spectrum record (at most 4280 bytes; the program uses the first
-// 500 values), 2 six colour levels.
+// 500 values), 2 six colour levels, 3 the companion's capture status (one value, 0 capturing
+// or 1 no sound server, then the reason as one value per byte of UTF-8 text, at most 256).
 //
 // The reader refuses, and skips, a message of an unknown kind, of a length that is no whole
 // number of values, or of the wrong length for its kind: the stream stays in step, so the
@@ -16,6 +17,8 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace spectrum_wire {
@@ -25,13 +28,26 @@ constexpr std::size_t kMaxPayload = 4280;
 constexpr std::size_t kSpectrumValues = 500;
 constexpr std::size_t kLevelValues = 6;
 
-enum class Kind : uint32_t { Spectrum = 1, Levels = 2 };
+constexpr std::size_t kMaxStatusText = 256;
+
+enum class Kind : uint32_t { Spectrum = 1, Levels = 2, Status = 3 };
+enum class CaptureStatus : int32_t { Capturing = 0, NoSoundServer = 1 };
+
+struct StatusMessage {
+    CaptureStatus status = CaptureStatus::Capturing;
+    std::string reason;
+};
 
 std::vector<uint8_t> Encode(Kind kind, std::span<const int32_t> values);
 // A header that announces `payloadBytes` (tests build malformed messages with it).
 std::vector<uint8_t> EncodeHeader(uint32_t kind, uint32_t payloadBytes);
 
 int32_t ValueAt(std::span<const uint8_t> payload, std::size_t index);
+
+// A status message; a longer reason is cut to kMaxStatusText bytes.
+std::vector<uint8_t> EncodeStatus(CaptureStatus status, std::string_view reason);
+// The status a Status payload carries; a value outside a byte becomes '?'.
+StatusMessage DecodeStatus(std::span<const uint8_t> payload);
 
 }  // namespace spectrum_wire
 

@@ -40,6 +40,7 @@
 #include "ui/FontTable.h"
 #include "ui/PowerEvents.h"
 #include "ui/SplitIndexedName.h"
+#include "ui/SynchronisedLighting.h"
 
 using dui::CControlUI;
 using dui::CTabLayoutUI;
@@ -125,7 +126,8 @@ UINT CMainWnd::ProductMessage() {
 CMainWnd::CMainWnd()
     : m_backend(&DefaultHidBackend()),
       m_connector(std::make_unique<DeviceConnector>(*this, m_deviceList, DefaultHidBackend())),
-      m_grabSink(GetMessageQueue(), mainwnd::kMsgFirstScan) {}
+      m_grabSink(GetMessageQueue(), mainwnd::kMsgFirstScan),
+      m_sync(std::make_unique<SynchronisedLighting>()) {}
 
 CMainWnd::~CMainWnd() {
     m_exiting = true;
@@ -370,6 +372,11 @@ void CMainWnd::OnWindowInit() {
             RunGrabThread(stop);
         };
     }
+    if (!m_pendingWorkers[SynchronisedLighting::kSlot]) {
+        m_pendingWorkers[SynchronisedLighting::kSlot] = [this](std::stop_token stop) {
+            m_sync->Run(stop);
+        };
+    }
     for (std::size_t slot = 0; slot < m_pendingWorkers.size(); ++slot) {
         if (m_pendingWorkers[slot]) {
             m_workers.Start(slot, std::move(m_pendingWorkers[slot]));
@@ -453,6 +460,12 @@ void CMainWnd::OnClickNotify(TNotifyUI& msg) {
         ShowSkinFrame();
     } else if (sender != nullptr && sender == m_buttons[kSet]) {
         ShowSettingsWindow(false);
+    } else if (name == QLatin1String("deng_same_mode")) {
+        if (COstrevanUSBDevice* selected = SelectedDevice()) {
+            m_sync->CopyToAll(*selected, Devices());
+        }
+    } else if (name == QLatin1String("control_light_status")) {
+        SetLightControl(m_lightControl == 0 ? 1 : 0);
     } else if (name.compare(QLatin1String("device_select_prev"), Qt::CaseInsensitive) == 0) {
         SelectPreviousItem();
     } else if (name.compare(QLatin1String("device_select_next"), Qt::CaseInsensitive) == 0) {
@@ -956,6 +969,22 @@ void CMainWnd::OnPowerBroadcast(WPARAM event) {
         m_connector->CheckOpenInterfaces();
     }
     PassLightControl(*flag);
+}
+
+void CMainWnd::SetLightControl(int flag) {
+    m_lightControl = flag != 0 ? 1 : 0;
+    if (CControlUI* status = m_pm.FindControl(QStringLiteral("control_light_status"))) {
+        status->SetResourceText(true);
+        status->SetText(m_lightControl != 0 ? QStringLiteral("control_light_on")
+                                            : QStringLiteral("control_light_off"));
+    }
+    // Asleep, the devices keep the 0 the sleep gave them; the wake passes the new flag.
+    if (!m_power.Asleep()) {
+        PassLightControl(m_lightControl);
+    }
+    if (m_lightStatusListener) {
+        m_lightStatusListener(m_lightControl);
+    }
 }
 
 void CMainWnd::PassLightControl(int flag) {

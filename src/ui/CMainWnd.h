@@ -27,6 +27,7 @@ class CDeviceOptionUI;
 class COstrevanKeyboardDevice;
 class DeviceConnector;
 class PowerEvents;
+class SynchronisedLighting;
 
 namespace mainwnd {
 // Private messages besides discovery's (3090, 3091, 3331).
@@ -76,6 +77,8 @@ public:
     // the slot's own (slot 0: the grab thread). Before Create.
     void SetWorker(std::size_t slot, WorkerSlots::Body body);
     WorkerSlots& Workers() { return m_workers; }
+    // "deng_same_mode" and the thread that animates the devices taking part.
+    SynchronisedLighting& SyncLighting() { return *m_sync; }
     DeviceList& GetDeviceList() { return m_deviceList; }
     // Where sleep and wake are announced; before Create. Without one the window never hears
     // of them.
@@ -84,6 +87,13 @@ public:
     int SuspendedState() const { return m_power.SuspendedState(); }
     // The light-control flag: 1 while this program drives the device lighting.
     int LightControl() const { return m_lightControl; }
+    // Sets the light-control flag (0 or 1), passes it to the devices, shows it on
+    // "control_light_status" and tells the status listener.
+    void SetLightControl(int flag);
+    // Told every new light-control flag, for the programs that follow it.
+    void SetLightStatusListener(std::function<void(int flag)> listener) {
+        m_lightStatusListener = std::move(listener);
+    }
     // Called once the window has stopped everything it ran, to end the program.
     void SetOnExit(std::function<void()> onExit) { m_onExit = std::move(onExit); }
     // The tray menu's "exit": hides, stops every worker slot, closes the window.
@@ -202,6 +212,8 @@ private:
     int m_selectedItem = -1;
     std::function<void()> m_onExit;
     int m_lightControl = 1;
+    std::function<void(int)> m_lightStatusListener;
+    std::unique_ptr<SynchronisedLighting> m_sync;
     PowerBroadcast m_power;
     PowerEvents* m_powerEvents = nullptr;
     int m_active = 0;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,11 @@ public:
     }
     void FeedAudioLevels(std::span<const int32_t> values) override {
         levels.emplace_back(values.begin(), values.end());
+    }
+    void ShowEffect(uint8_t mode) {
+        LightingState state;
+        state.mode = mode;
+        SetLightingMode(state);
     }
     std::vector<std::vector<uint8_t>> spectra;
     std::vector<std::vector<int32_t>> levels;
@@ -117,6 +123,40 @@ TEST_F(AudioCompanionTest, RecordsReachEachKindOfDeviceAsItsBands) {
     }
     EXPECT_TRUE(Device(4).spectra.empty());
     EXPECT_TRUE(Device(4).levels.empty());
+}
+
+TEST_F(AudioCompanionTest, TheCompanionRunsOnlyWhileAnAudioEffectShowsAndTellsWhyItCannotCapture) {
+    AudioCompanion companion(List(), QStringLiteral(MOSKERAL_AUDIO_COMPANION));
+    std::vector<std::pair<bool, QString>> told;
+    companion.SetStatusListener(
+        [&told](bool available, const QString& reason) { told.emplace_back(available, reason); });
+    QString error;
+    ASSERT_TRUE(companion.Start(error)) << error.toStdString();
+    const auto waitFor = [](const std::function<bool()>& done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return done();
+    };
+    // No device shows music: nothing captures, nothing is said.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 3 * AudioCompanion::kWatchMs);
+    EXPECT_FALSE(companion.Running());
+    // The mouse's audio effect is 11, the keyboard's 29; the keyboard's 11 is another effect.
+    Device(0).ShowEffect(11);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 3 * AudioCompanion::kWatchMs);
+    EXPECT_FALSE(companion.Running());
+    Device(1).ShowEffect(29);
+    ASSERT_TRUE(waitFor([&] { return companion.Running(); }));
+    // Without a sound server the program hears why, once.
+    ASSERT_TRUE(waitFor([&] { return !told.empty(); }));
+    EXPECT_FALSE(told[0].first);
+    EXPECT_TRUE(told[0].second.contains(QStringLiteral("no sound server")))
+        << told[0].second.toStdString();
+    Device(1).ShowEffect(5);
+    EXPECT_TRUE(waitFor([&] { return !companion.Running(); }));
+    EXPECT_EQ(told.size(), 1u);
 }
 
 TEST_F(AudioCompanionTest, AMissingCompanionIsReportedAndNothingListens) {

@@ -1,6 +1,12 @@
+#include "platform/qt/PeerCredentials.h"
 #include "platform/qt/SingleInstance.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,6 +15,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -167,6 +174,105 @@ TEST_F(SingleInstanceTest, AnUnusableRuntimeFolderStillLetsTheProgramRun) {
 TEST_F(SingleInstanceTest, SendingWithNoRunningInstanceFailsWithinItsTimeout) {
     SingleInstance lone(QStringLiteral("nobody"));
     EXPECT_FALSE(lone.SendToPrimary(QStringLiteral("ProductMessage"), 0, 1, 200));
+}
+
+// Without a runtime folder: a private folder of the temporary folder, never one that others
+// may enter.
+class PrivateFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        ASSERT_TRUE(temp.isValid());
+        savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        savedTmp = qgetenv("TMPDIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", temp.path().toLocal8Bit());
+    }
+    void TearDown() override {
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        qputenv("TMPDIR", savedTmp);
+    }
+    QString Private() const {
+        return temp.path() + QStringLiteral("/dravun-moskeral-%1").arg(getuid());
+    }
+
+    QTemporaryDir temp;
+    QByteArray savedRuntime;
+    QByteArray savedTmp;
+};
+
+TEST_F(PrivateFolderTest, TheLockAndSocketGoIntoAFolderOnlyThisUserMayEnter) {
+    PrimaryOnThread first(QStringLiteral("key"));
+    ASSERT_TRUE(first.Acquired());
+    EXPECT_TRUE(first.LockPath().startsWith(Private() + QChar('/')));
+    struct stat status {};
+    ASSERT_EQ(::stat(Private().toLocal8Bit().constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    EXPECT_EQ(status.st_uid, getuid());
+    SingleInstance second(QStringLiteral("key"));
+    EXPECT_FALSE(second.Acquire());
+    EXPECT_TRUE(second.SendToPrimary(QStringLiteral("ProductMessage"), 0, 1, 5000));
+}
+
+TEST_F(PrivateFolderTest, AFolderOthersMayEnterIsNotUsed) {
+    ASSERT_TRUE(QDir().mkpath(Private()));
+    ASSERT_EQ(::chmod(Private().toLocal8Bit().constData(), 0755), 0);
+    SingleInstance first(QStringLiteral("key"));
+    // The program still runs, only without the check; nothing is put into that folder.
+    EXPECT_TRUE(first.Acquire());
+    EXPECT_FALSE(first.IsPrimary());
+    EXPECT_TRUE(first.SocketPath().isEmpty());
+    EXPECT_TRUE(QDir(Private()).isEmpty());
+    SingleInstance second(QStringLiteral("key"));
+    EXPECT_FALSE(second.SendToPrimary(QStringLiteral("ProductMessage"), 0, 1, 200));
+}
+
+TEST(PeerIsThisUser, TellsThisUsersPeerFromAnotherUsers) {
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    EXPECT_TRUE(PeerIsThisUser(pair[0]));
+    ::close(pair[0]);
+    ::close(pair[1]);
+    EXPECT_FALSE(PeerIsThisUser(-1));
+    if (getuid() != 0) {
+        GTEST_SKIP() << "connecting as another user needs root";
+    }
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_EQ(::chmod(folder.path().toLocal8Bit().constData(), 0777), 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = (folder.path() + QStringLiteral("/peer.socket")).toLocal8Bit();
+    ASSERT_LT(static_cast<std::size_t>(path.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::chmod(path.constData(), 0777), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        const int client = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool ok =
+            ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 &&
+            ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        char byte = 0;
+        // Held open until the parent has looked at the connection.
+        if (ok) {
+            [[maybe_unused]] const auto got = ::read(client, &byte, 1);
+        }
+        ::_exit(ok ? 0 : 1);
+    }
+    const int accepted = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(accepted, 0);
+    EXPECT_FALSE(PeerIsThisUser(accepted));
+    ::close(accepted);
+    ::close(listener);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

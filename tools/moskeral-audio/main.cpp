@@ -172,6 +172,9 @@ int RunCapture(const Options& options, SpectrumSender& sender) {
     std::vector<float> mono;
     bool toldNoServer = false;
     bool toldNoProgram = false;
+    using spectrum_wire::CaptureStatus;
+    // The state the program last heard; -1 none yet on this connection.
+    int sentStatus = -1;
     while (stopRequested == 0) {
         std::string error;
         if (!options.dump && !sender.Connected()) {
@@ -185,9 +188,17 @@ int RunCapture(const Options& options, SpectrumSender& sender) {
                 continue;
             }
             toldNoProgram = false;
+            // A new connection hears the capture's state afresh.
+            sentStatus = -1;
         }
         if (!capture.IsOpen()) {
             if (!capture.Open(error)) {
+                // The program shows the user why the music lighting stays dark.
+                if (!options.dump && sentStatus != static_cast<int>(CaptureStatus::NoSoundServer)) {
+                    sender.Send(spectrum_wire::EncodeStatus(CaptureStatus::NoSoundServer,
+                                                            "no sound server (" + error + ")"));
+                    sentStatus = static_cast<int>(CaptureStatus::NoSoundServer);
+                }
                 if (!toldNoServer) {
                     std::cerr << "moskeral-audio: no sound server to capture from (" << error
                               << "); trying again every " << kServerRetryMs / 1000 << " seconds\n";
@@ -200,6 +211,10 @@ int RunCapture(const Options& options, SpectrumSender& sender) {
                 std::cerr << "moskeral-audio: capturing from the sound server\n";
             }
             toldNoServer = false;
+            if (!options.dump && sentStatus != static_cast<int>(CaptureStatus::Capturing)) {
+                sender.Send(spectrum_wire::EncodeStatus(CaptureStatus::Capturing, {}));
+                sentStatus = static_cast<int>(CaptureStatus::Capturing);
+            }
             if (!watcher.Running() && !watcher.Start()) {
                 std::cerr << "moskeral-audio: cannot watch for a change of the default output\n";
             }

@@ -1,16 +1,15 @@
 #include "platform/qt/SingleInstance.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
 
-#include <unistd.h>
-
 #include <string>
 
 #include "platform/DebugLog.h"
+#include "platform/UserSocketPath.h"
+#include "platform/qt/PeerCredentials.h"
 
 namespace {
 
@@ -44,15 +43,6 @@ std::string LockErrorText(QLockFile::LockError error) {
     }
 }
 
-QString RuntimeFolder(QString& suffix) {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(QString::fromLocal8Bit(runtime)).exists()) {
-        return QString::fromLocal8Bit(runtime);
-    }
-    suffix = QStringLiteral("-%1").arg(getuid());
-    return QDir::tempPath();
-}
-
 // A file name made of the key's letters and digits, so any key is safe in a path.
 QString FileStem(const QString& key) {
     QString stem;
@@ -65,9 +55,9 @@ QString FileStem(const QString& key) {
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& key) {
-    QString suffix;
-    const QString folder = RuntimeFolder(suffix);
-    m_base = folder + QChar('/') + FileStem(key) + suffix;
+    const UserSocketPath where = UserSocketPath::For(FileStem(key).toStdString());
+    m_base = QString::fromStdString(where.path);
+    m_folderError = where.error;
 }
 
 SingleInstance::~SingleInstance() {
@@ -77,15 +67,20 @@ SingleInstance::~SingleInstance() {
 }
 
 QString SingleInstance::SocketPath() const {
-    return m_base + QStringLiteral(".socket");
+    return m_base.isEmpty() ? QString() : m_base + QStringLiteral(".socket");
 }
 
 QString SingleInstance::LockPath() const {
-    return m_base + QStringLiteral(".lock");
+    return m_base.isEmpty() ? QString() : m_base + QStringLiteral(".lock");
 }
 
 bool SingleInstance::Acquire() {
     if (m_server != nullptr) {
+        return true;
+    }
+    if (m_base.isEmpty()) {
+        DebugLog::Write("single instance: " + m_folderError +
+                        "; running without the single-instance check");
         return true;
     }
     auto lock = std::make_unique<QLockFile>(LockPath());
@@ -114,6 +109,12 @@ bool SingleInstance::Acquire() {
 
 void SingleInstance::OnConnection() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        if (!PeerIsThisUser(socket->socketDescriptor())) {
+            DebugLog::Write("single instance: refused a connection from another user");
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             while (socket->canReadLine()) {
@@ -138,6 +139,9 @@ void SingleInstance::OnConnection() {
 
 bool SingleInstance::SendToPrimary(const QString& name, WPARAM wParam, LPARAM lParam,
                                    int timeoutMs) const {
+    if (m_base.isEmpty()) {
+        return false;
+    }
     const QDeadlineTimer deadline(timeoutMs);
     const QByteArray line = name.toUtf8() + ' ' + QByteArray::number(qulonglong(wParam)) + ' ' +
                             QByteArray::number(qlonglong(lParam)) + '\n';

@@ -7,8 +7,10 @@
 // lines that do not parse are dropped. The first answers "ok\n" once it has handled a line, so
 // a sender knows the message was taken and not merely left in a socket buffer.
 //
-// Both files live in $XDG_RUNTIME_DIR when it is set, else in the temporary folder with the
-// user id in their names.
+// Both files live in $XDG_RUNTIME_DIR when it is set, else in a private 0700 folder of the
+// temporary folder (owner and mode checked: a folder anyone could enter would let another user
+// put a lock or socket of their own in our place). Only connections from processes of this
+// user are taken.
 
 #include <QLockFile>
 #include <QObject>
@@ -16,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/qt/WindowMessageQueue.h"
 
@@ -46,7 +49,8 @@ public:
 private:
     void OnConnection();
 
-    QString m_base;
+    QString m_base;  // empty when no safe folder exists
+    std::string m_folderError;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
     Handler m_handler;

@@ -3,22 +3,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "platform/DebugLog.h"
-
-namespace {
-
-bool SameUser(const QLocalSocket& socket) {
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    return ::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer,
-                        &size) == 0 &&
-           peer.uid == ::getuid();
-}
-
-}  // namespace
+#include "platform/qt/PeerCredentials.h"
 
 SpectrumServer::SpectrumServer(Handler handler, QObject* parent)
     : QObject(parent), handler_(std::move(handler)) {}
@@ -45,7 +31,7 @@ bool SpectrumServer::Listen(const QString& path) {
 
 void SpectrumServer::OnConnection() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        if (!SameUser(*socket)) {
+        if (!PeerIsThisUser(socket->socketDescriptor())) {
             DebugLog::Write("audio socket: refused a connection from another user");
             socket->abort();
             socket->deleteLater();
