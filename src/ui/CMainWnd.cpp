@@ -15,6 +15,8 @@
 #include "app/LanguageList.h"
 #include "app/SkinRecord.h"
 #include "devices/keyboard/ui/COstrevanKeyboardDevice.h"
+#include "devices/mouse/ui/COstrevanMouseDevice.h"
+#include "devices/mouse/ui/COstrevanMousePadDevice.h"
 #include "dui/CButtonUI.h"
 #include "dui/CMenuWnd.h"
 #include "dui/CResourceManager.h"
@@ -986,6 +988,12 @@ CControlUI* CMainWnd::CreateControl(const QString& className) {
     }
     if (className.compare(QLatin1String("OstrevanKeyboardDevice"), Qt::CaseInsensitive) == 0) {
         return new COstrevanKeyboardDevice();
+    }
+    if (className.compare(QLatin1String("OstrevanMouseDevice"), Qt::CaseInsensitive) == 0) {
+        return new COstrevanMouseDevice();
+    }
+    if (className.compare(QLatin1String("OstrevanMousePadDevice"), Qt::CaseInsensitive) == 0) {
+        return new COstrevanMousePadDevice();
     }
     return nullptr;
 }
