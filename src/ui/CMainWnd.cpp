@@ -1053,6 +1053,10 @@ COstrevanUSBDevice* CMainWnd::CreateFamilyDevice(const UsbDeviceEntry& entry, in
     pageSwitch->Add(page.release());
     if (auto* keyboard = dynamic_cast<COstrevanKeyboardDevice*>(device)) {
         ConnectPageDialogs(*keyboard);
+    } else if (auto* mouse = dynamic_cast<COstrevanMouseDevice*>(device)) {
+        mouse->SetMessageSink([this](const QString& text) {
+            ShowMessage(this, QStringLiteral("message_title"), text, m_dpi, false, kMessageNotice);
+        });
     }
     device->InitDevicePage();
     const int pageIndex = pageSwitch->GetItemIndex(device);

@@ -6,7 +6,10 @@
 #include <algorithm>
 
 #include "devices/keyboard/KeyboardConsumerLink.h"
+#include "devices/keyboard/KeyboardKeyUpload.h"
 #include "devices/keyboard/KeyboardProfileLighting.h"
+#include "devices/keyboard/ui/KeyboardKeySetPanel.h"
+#include "devices/mouse/MouseButtonKeys.h"
 #include "devices/mouse/MouseEvents.h"
 #include "devices/mouse/MouseLightPreview.h"
 #include "devices/mouse/MouseProfileSync.h"
@@ -59,6 +62,7 @@ constexpr int kKeyInfoRowHeight = 25;
 constexpr int kKeyNameWidth = 200;
 constexpr int kKeyFunctionWidth = 180;
 constexpr int kReportRates = 5;
+constexpr int kKeysTab = 1;
 
 QString Translate(const char* key) {
     return dui::CResourceManager::GetInstance().GetText(QLatin1String(key));
@@ -100,6 +104,7 @@ COstrevanMouseDevice::COstrevanMouseDevice()
               return OnQueuedMessage(message, wParam, lParam);
           })),
       lightingPanel(std::make_unique<CLightControlUI>(*this, LightDeviceKind::kMouse)),
+      keySetPanel(std::make_unique<KeyboardKeySetPanel>(*this)),
       poster(std::make_unique<EventPoster>(*queue)) {
     deviceKind = kKindMouse;
     LoadEffectLists();
@@ -183,6 +188,11 @@ void COstrevanMouseDevice::InitDevicePage() {
         return;
     }
     lightingPanel->SetEffects(effectNames, effectVisible);
+    keySetPanel->Fill([this](size_t row) {
+        if (const auto function = keySetPanel->Capture(row)) {
+            ApplyEditedKey(*function);
+        }
+    });
     TakeScreenSize();
     SelectSettingsTab(0);
 }
@@ -209,6 +219,10 @@ void COstrevanMouseDevice::SelectSettingsTab(int n) {
     }
     // The picture shows the lighting only on the lighting page.
     SetFunctionPage(page == 0 ? 1 : page + 1);
+    if (page != kKeysTab) {
+        SelectEditedKey(-1);
+        keySetPanel->Hide();
+    }
 }
 
 int COstrevanMouseDevice::SettingsTab() const {
@@ -463,8 +477,8 @@ void COstrevanMouseDevice::Notify(dui::TNotifyUI& msg) {
         }
         return;
     }
-    if (OnDpiNotify(msg) || OnSystemNotify(msg) || OnDisplayPairNotify(msg) ||
-        OnPictureSelection(msg)) {
+    if (OnKeyPageNotify(msg) || OnDpiNotify(msg) || OnSystemNotify(msg) ||
+        OnDisplayPairNotify(msg) || OnPictureSelection(msg)) {
         return;
     }
     if (const auto changed = lightingPanel->Apply(msg, Lighting())) {
@@ -718,4 +732,114 @@ void COstrevanMouseDevice::PresentFrame() {
             indicator->SetLightValue(frame[i]);
         }
     }
+}
+
+void COstrevanMouseDevice::ShowMessage(const char* key) {
+    const QString text = Translate(key);
+    if (messageSink) {
+        messageSink(text);
+    } else {
+        DebugLog::Write(text.toStdString());
+    }
+}
+
+void COstrevanMouseDevice::SelectEditedKey(int key) {
+    for (auto* button : dui::DescendantsOf<CDeviceKeyButtonUI>(*this)) {
+        button->SetPanelSelected(false);
+    }
+    COstrevanUSBDevice::SelectEditedKey(key);
+    if (key < 0) {
+        return;
+    }
+    for (const KeyListEntry& entry : profile.GetKeyList()) {
+        if (entry.keyIndex == key) {
+            keySetPanel->ShowKey(key, entry.assignment, entry.defaultAssignment);
+            keySetPanel->EnableButtons(false);
+        }
+    }
+    if (auto* button = dynamic_cast<CDeviceKeyButtonUI*>(KeyControl(key))) {
+        button->SetPanelSelected(true);
+        button->Invalidate();
+    }
+}
+
+bool COstrevanMouseDevice::OnKeyPageNotify(const dui::TNotifyUI& msg) {
+    static const QString kKeyPrefix = QStringLiteral("key_");
+    const QString name = msg.pSender->GetName();
+    if (msg.sType == dui::DUI_MSGTYPE_CLICK &&
+        msg.pSender->GetClass() == QStringLiteral("DeviceKeyButton")) {
+        const int key = IndexAfterPrefix(name, kKeyPrefix);
+        if (key < 0 || key >= keyCount) {
+            return false;
+        }
+        // A button of the picture opens its assignment on the keys page.
+        if (SettingsTab() != kKeysTab) {
+            SelectSettingsTab(kKeysTab);
+        }
+        SelectEditedKey(key);
+        return true;
+    }
+    if (keySetPanel->EditedKey() < 0) {
+        return false;
+    }
+    if (KeyboardKeySetPanel::IsApplyTrigger(msg)) {
+        ApplyEditedKey(keySetPanel->Encode());
+        return true;
+    }
+    if (msg.sType != dui::DUI_MSGTYPE_CLICK) {
+        return false;
+    }
+    if (name == QLatin1String("key_butt_keydefalut")) {
+        keySetPanel->ShowFunction(keySetPanel->Default());
+        ApplyEditedKey(keySetPanel->Default());
+    } else if (name == QLatin1String("key_butt_keycancel")) {
+        const KeyFunction before = keySetPanel->Unchanged();
+        keySetPanel->ShowFunction(before);
+        ApplyEditedKey(before);
+        keySetPanel->EnableButtons(false);
+        return true;
+    } else if (name != QLatin1String("key_butt_prosave")) {
+        return false;
+    }
+    if (SendButtons()) {
+        keySetPanel->MarkSent();
+        keySetPanel->EnableButtons(false);
+    }
+    return true;
+}
+
+void COstrevanMouseDevice::ApplyEditedKey(KeyFunction function) {
+    const int key = keySetPanel->EditedKey();
+    std::vector<KeyListEntry> keys = profile.GetKeyList();
+    if (key < 0) {
+        return;
+    }
+    switch (SetMouseButton(keys, static_cast<size_t>(key), function)) {
+        case MouseButtonChange::kLastPrimaryClick:
+            ShowMessage("message_text_6");
+            // The panel goes back to what the button still does.
+            for (const KeyListEntry& entry : keys) {
+                if (entry.keyIndex == key) {
+                    keySetPanel->ShowFunction(entry.assignment);
+                }
+            }
+            return;
+        case MouseButtonChange::kUnknownButton:
+            return;
+        case MouseButtonChange::kDone:
+            break;
+    }
+    profile.SetKeyList(keys);
+    keySetPanel->EnableButtons(true);
+    showing = true;
+    RebuildKeyInfoList();
+    showing = false;
+}
+
+bool COstrevanMouseDevice::SendButtons() {
+    if (!profile.Save()) {
+        DebugLog::Write("the mouse's profile could not be saved");
+    }
+    const size_t macros = ReadMacroCount(MacroLibraryFile());
+    return controller->UploadButtons(profile.GetKeyList(), macros).result == kCommandSuccess;
 }

@@ -4,6 +4,7 @@
 // settings, key information) and hands every device operation to MouseController; the events
 // the mouse reports reach the page through the object's own message queue.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "protocol/COstrevanUSBDevice.h"
 
 class CLightControlUI;
+class KeyboardKeySetPanel;
 class KeyboardConsumerLink;
 class WindowMessageQueue;
 
@@ -66,6 +68,18 @@ public:
     // After each page action: the stages into the profile, saved, and the block written.
     int StoreAndWrite();
 
+    // Where the page's messages go (the translated text of a language key); without one they go
+    // to the debug log.
+    void SetMessageSink(std::function<void(const QString& text)> sink) {
+        messageSink = std::move(sink);
+    }
+    // The button being edited on the keys page: shown in the key panel.
+    void SelectEditedKey(int key) override;
+    // The profile's button functions to the mouse, and the profile saved. False when the mouse
+    // did not take them.
+    bool SendButtons();
+    KeyboardKeySetPanel& KeySetPanel() { return *keySetPanel; }
+
     MouseController& Controller() { return *controller; }
     CMouseProfiledata& Profile() { return profile; }
     CLightControlUI& LightingPanel() { return *lightingPanel; }
@@ -79,6 +93,11 @@ private:
     bool OnSystemNotify(const dui::TNotifyUI& msg);
     bool OnDisplayPairNotify(const dui::TNotifyUI& msg);
     bool OnPictureSelection(const dui::TNotifyUI& msg);
+    bool OnKeyPageNotify(const dui::TNotifyUI& msg);
+    // The panel's function becomes the edited button's, unless it would take the primary click
+    // from its last button: that is refused with a message.
+    void ApplyEditedKey(KeyFunction function);
+    void ShowMessage(const char* key);
     void OpenStagePalette(int stage);
     void ChangeLighting(const LightingState& state);
     void TakeCurrentListProfile();
@@ -91,6 +110,8 @@ private:
     std::unique_ptr<WindowMessageQueue> queue;
     std::unique_ptr<MouseController> controller;
     std::unique_ptr<CLightControlUI> lightingPanel;
+    std::unique_ptr<KeyboardKeySetPanel> keySetPanel;
+    std::function<void(const QString&)> messageSink;
     std::unique_ptr<EventPoster> poster;
     std::unique_ptr<KeyboardConsumerLink> cableEvents;
     std::unique_ptr<KeyboardConsumerLink> receiverEvents;

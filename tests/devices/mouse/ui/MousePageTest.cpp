@@ -11,12 +11,14 @@
 
 #include "../../../ui/UiTestSupport.h"
 #include "../SimMouseFixture.h"
+#include "devices/keyboard/ui/KeyboardKeySetPanel.h"
 #include "devices/mouse/ui/COstrevanMouseDevice.h"
 #include "devices/mouse/ui/COstrevanMousePadDevice.h"
 #include "dui/CButtonUI.h"
 #include "dui/CEditUI.h"
 #include "dui/CListUI.h"
 #include "dui/CProgressUI.h"
+#include "dui/CResourceManager.h"
 #include "hid/UsbDeviceTables.h"
 #include "lighting/ui/CLightControlUI.h"
 #include "ui/CDeviceKeyButtonUI.h"
@@ -273,6 +275,52 @@ TEST_F(MousePageTest, OnlyAWholeMouseSelectionReloadsTheProfile) {
     EXPECT_TRUE(WithCode(mouse, kWriteConfig).empty());
     select(device->LightCount());
     EXPECT_FALSE(WithCode(mouse, kWriteConfig).empty());
+}
+
+TEST_F(MousePageTest, ButtonsAreReassignedOnThePageButThePrimaryClickStays) {
+    COstrevanMouseDevice* device = ConnectedMouse();
+    ASSERT_NE(device, nullptr);
+    std::vector<QString> messages;
+    device->SetMessageSink([&messages](const QString& text) { messages.push_back(text); });
+    constexpr KeyFunction kRight{0x10, 0x02, 0x00};
+    constexpr KeyFunction kLeft{0x10, 0x01, 0x00};
+    const auto assign = [&](int button, KeyFunction function) {
+        Send(*device, device->KeyControl(button), dui::DUI_MSGTYPE_CLICK);
+        EXPECT_EQ(device->KeySetPanel().EditedKey(), button);
+        device->KeySetPanel().ShowFunction(function);
+        Send(*device, device->FindControl(QStringLiteral("key_butt_keysave")),
+             dui::DUI_MSGTYPE_CLICK);
+    };
+    const auto buttonDoes = [&](uint16_t button) {
+        for (const KeyListEntry& entry : device->Profile().GetKeyList()) {
+            if (entry.keyIndex == button) {
+                return entry.assignment;
+            }
+        }
+        return KeyFunction{};
+    };
+    assign(0, kRight);
+    EXPECT_EQ(device->SettingsTab(), 1) << "a picture button opens the keys page";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0],
+              dui::CResourceManager::GetInstance().GetText(QStringLiteral("message_text_6")));
+    EXPECT_EQ(buttonDoes(0), kLeft);
+    EXPECT_EQ(device->KeySetPanel().Current(), kLeft) << "the panel shows what the button does";
+
+    // With the forward button clicking too, the left one may do something else.
+    assign(3, kLeft);
+    assign(0, kRight);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(buttonDoes(0), kRight);
+    Send(*device, device->FindControl(QStringLiteral("key_butt_prosave")), dui::DUI_MSGTYPE_CLICK);
+    const SimPeripheralMemory memory = mouse.Memory();
+    const auto at = [&](size_t button) {
+        const size_t position = *device->Controller().Buttons().PositionOf(button) * size_t{3};
+        return KeyFunction{memory.keyTable[position], memory.keyTable[position + 1],
+                           memory.keyTable[position + 2]};
+    };
+    EXPECT_EQ(at(0), kRight);
+    EXPECT_EQ(at(3), kLeft);
 }
 
 TEST_F(MousePageTest, PadLightingChosenOnThePageReachesThePad) {
