@@ -15,6 +15,8 @@
 #include "app/LanguageList.h"
 #include "app/SkinRecord.h"
 #include "devices/keyboard/ui/COstrevanKeyboardDevice.h"
+#include "devices/mouse/ui/COstrevanMouseDevice.h"
+#include "devices/mouse/ui/COstrevanMousePadDevice.h"
 #include "dui/CButtonUI.h"
 #include "dui/CMenuWnd.h"
 #include "dui/CResourceManager.h"
@@ -1016,6 +1018,12 @@ CControlUI* CMainWnd::CreateControl(const QString& className) {
     if (className.compare(QLatin1String("OstrevanKeyboardDevice"), Qt::CaseInsensitive) == 0) {
         return new COstrevanKeyboardDevice();
     }
+    if (className.compare(QLatin1String("OstrevanMouseDevice"), Qt::CaseInsensitive) == 0) {
+        return new COstrevanMouseDevice();
+    }
+    if (className.compare(QLatin1String("OstrevanMousePadDevice"), Qt::CaseInsensitive) == 0) {
+        return new COstrevanMousePadDevice();
+    }
     return nullptr;
 }
 
@@ -1074,6 +1082,10 @@ COstrevanUSBDevice* CMainWnd::CreateFamilyDevice(const UsbDeviceEntry& entry, in
     pageSwitch->Add(page.release());
     if (auto* keyboard = dynamic_cast<COstrevanKeyboardDevice*>(device)) {
         ConnectPageDialogs(*keyboard);
+    } else if (auto* mouse = dynamic_cast<COstrevanMouseDevice*>(device)) {
+        mouse->SetMessageSink([this](const QString& text) {
+            ShowMessage(this, QStringLiteral("message_title"), text, m_dpi, false, kMessageNotice);
+        });
     }
     device->InitDevicePage();
     const int pageIndex = pageSwitch->GetItemIndex(device);

@@ -41,3 +41,4 @@ std::optional<int> CtlNumber(const std::string& text, int low, int high);
 int MouseInfo(CtlContext& context);
 int MouseSettings(CtlContext& context);
 int MousePadLighting(CtlContext& context);
+int MouseKeys(CtlContext& context);

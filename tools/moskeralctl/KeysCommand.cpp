@@ -8,6 +8,7 @@
 
 #include "CtlCommand.h"
 #include "CtlKeyboard.h"
+#include "CtlMouse.h"
 #include "keys/KeyFunctionText.h"
 #include "macros/MacroAssignment.h"
 #include "macros/MacroLibrary.h"
@@ -104,6 +105,9 @@ int Change(CtlContext& context, CtlKeyboard& keyboard, CtlKeyboardProfile& profi
 }
 
 int Keys(CtlContext& context) {
+    if (IsMouseFamily(context)) {
+        return MouseKeys(context);
+    }
     const auto& args = context.args;
     const bool dump = args.size() == 1 && args[0] == "dump";
     const bool set = args.size() == 3 && args[0] == "set";

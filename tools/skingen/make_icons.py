@@ -100,6 +100,28 @@ def unknown_icon(colour, synchro):
     return c
 
 
+def mouse_icon(colour, synchro):
+    c = Canvas(48, 48)
+    c.frame(14, 6, 34, 42, colour, 2, 10)
+    c.rect(23, 6, 25, 20, colour)
+    c.rect(22, 11, 26, 17, colour, 2)
+    c.rect(14, 19, 34, 21, colour)
+    if synchro:
+        c.rect(36, 2, 46, 12, GREEN, 5)
+    return c
+
+
+def mousepad_icon(colour, synchro):
+    c = Canvas(48, 48)
+    c.frame(4, 12, 44, 38, colour, 2, 5)
+    for i in range(5):
+        c.rect(9 + i * 7, 15, 13 + i * 7, 17, ACCENT)
+    c.frame(27, 21, 37, 33, colour, 2, 5)
+    if synchro:
+        c.rect(36, 2, 46, 12, GREEN, 5)
+    return c
+
+
 def battery(fill_colour, fill, bolt):
     c = Canvas(24, 24)
     c.frame(2, 7, 20, 17, LIGHT, 2, 2)
@@ -130,7 +152,9 @@ def record_pulse():
 
 def main():
     icons = os.path.join(SKIN, "common", "device_ico")
-    for stem, draw in (("kb_device", keyboard_icon), ("unknow_device", unknown_icon)):
+    for stem, draw in (("kb_device", keyboard_icon), ("unknow_device", unknown_icon),
+                       ("ms_device", mouse_icon), ("hard_mp_device", mousepad_icon),
+                       ("soft_mp_device", mousepad_icon)):
         draw(GREY, False).save(os.path.join(icons, stem + "_normal.png"))
         draw(LIGHT, False).save(os.path.join(icons, stem + "_selected.png"))
         draw(GREY, True).save(os.path.join(icons, stem + "_synchro_normal.png"))

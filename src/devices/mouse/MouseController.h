@@ -75,6 +75,10 @@ public:
         return deviceInfo;
     }
     bool KeyTableRead() const { return keyTableRead; }
+    // The key table as last read or sent.
+    const std::array<uint8_t, CCommandChannel::kMaxKeyTableSize>& KeyTable() const {
+        return keyTable;
+    }
     uint8_t DeviceSlot() const { return deviceSlot; }
     bool ConfigRead() const { return configRead; }
     const MouseConfig::Block& Mirror() const { return mirror; }

@@ -47,4 +47,18 @@ contains '"speed" : 1' "speed read back"
 contains '"brightness" : 4' "brightness read back"
 expect 2 "a bad colour" "$ctl" --simulate mousepad --family MousePad lighting set --colour red
 
+expect 0 "buttons dump" "$ctl" --simulate mouse-wired --family mouse keys dump
+contains "3 mouse_key_forward 5 mouse:forward 10 10 00" "button, its key position and function"
+expect 2 "the only primary button keeps its click" "$ctl" --simulate mouse-wired --family mouse \
+    keys set 0 mouse:right
+contains "cannot be reassigned" "reason given"
+expect 0 "a second primary button" "$ctl" --simulate mouse-wired --family mouse \
+    keys set mouse_key_forward mouse:left
+contains "3 mouse_key_forward mouse:left" "the change"
+expect 0 "the first primary button may go now" "$ctl" --simulate mouse-wired --family mouse \
+    keys set 0 mouse:right
+expect 2 "then the second is the last" "$ctl" --simulate mouse-wired --family mouse \
+    keys set 3 default
+expect 2 "an unknown button" "$ctl" --simulate mouse-wired --family mouse keys set 11 mouse:left
+
 finish

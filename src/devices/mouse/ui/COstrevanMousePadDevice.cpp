@@ -1,0 +1,243 @@
+#include "devices/mouse/ui/COstrevanMousePadDevice.h"
+
+#include "devices/keyboard/KeyboardConsumerLink.h"
+#include "devices/keyboard/KeyboardProfileLighting.h"
+#include "devices/mouse/MouseEvents.h"
+#include "devices/mouse/MouseLightPreview.h"
+#include "dui/CPaintManagerUI.h"
+#include "lighting/BuiltInEffectList.h"
+#include "lighting/ui/CLightControlUI.h"
+#include "platform/DebugLog.h"
+#include "platform/JsonFile.h"
+#include "platform/qt/WindowMessageQueue.h"
+#include "profiles/ProfileListStore.h"
+#include "ui/CDeviceKeyButtonUI.h"
+
+namespace {
+
+constexpr unsigned kMsgPadEvent = 1;
+const QString kPicturePanel = QStringLiteral("mousepad_device_key_light");
+
+}  // namespace
+
+COstrevanMousePadDevice::COstrevanMousePadDevice()
+    : queue(std::make_unique<WindowMessageQueue>(
+          [this](unsigned message, WPARAM wParam, LPARAM lParam) {
+              return OnQueuedMessage(message, wParam, lParam);
+          })),
+      lightingPanel(std::make_unique<CLightControlUI>(*this, LightDeviceKind::kMousePad)) {
+    deviceKind = kKindMousePad;
+    BuiltInEffectList effects;
+    if (effects.Load(JsonFile::ReadJson(DefaultFolder() / "default_light.json"),
+                     DeviceOptionTable()[kFamilyMousePad].familyType)) {
+        effectCodes = effects.Codes();
+        effectNames = effects.Names();
+        effectVisible = effects.Visible();
+    }
+    controller = std::make_unique<MousePadController>(channel, effectCodes);
+    events = std::make_unique<KeyboardConsumerLink>(
+        nullptr, [this](uint16_t value) { queue->PostMessage(kMsgPadEvent, value, 0); });
+    lightingPanel->SetDueCallback([this] {
+        if (const auto due = lightingPanel->TakeDueWrite(Lighting())) {
+            ChangeLighting(*due);
+        }
+    });
+}
+
+COstrevanMousePadDevice::~COstrevanMousePadDevice() {
+    events->Close();
+    queue->Shutdown();
+    if (m_pManager != nullptr) {
+        m_pManager->RemoveNotifier(this);
+    }
+}
+
+bool COstrevanMousePadDevice::OwnsControl(const dui::CControlUI* control) const {
+    for (; control != nullptr; control = control->GetParent()) {
+        if (control == this) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void COstrevanMousePadDevice::InitDevicePage() {
+    std::fill(keyControls.begin(), keyControls.end(), nullptr);
+    std::fill(lightControls.begin(), lightControls.end(), nullptr);
+    if (m_pManager != nullptr) {
+        m_pManager->AddNotifier(this);
+    }
+    dui::CControlUI* panel = FindControl(kPicturePanel);
+    if (pageXml.empty() || panel == nullptr) {
+        return;
+    }
+    static const QString kKeyPrefix = QStringLiteral("key_");
+    static const QString kLightPrefix = QStringLiteral("light_");
+    for (auto* button : dui::DescendantsOf<CDeviceKeyButtonUI>(*panel)) {
+        const QString name = button->GetName();
+        if (const int key = IndexAfterPrefix(name, kKeyPrefix); key >= 0 && key < keyCount) {
+            keyControls[static_cast<size_t>(key)] = button;
+        }
+        int light = IndexAfterPrefix(name, kLightPrefix);
+        if (light < 0) {
+            light = IndexAfterPrefix(button->GetUserData(), kLightPrefix);
+        }
+        if (light >= 0 && light < lightCount) {
+            lightControls[static_cast<size_t>(light)] = button;
+            button->SetLightValue(LightValue{0xFF, 0xFF, 0xFF, 0xFF});
+        }
+    }
+    keyPanel = panel;
+    lightingPanel->SetEffects(effectNames, effectVisible);
+}
+
+void COstrevanMousePadDevice::OnConnected() {
+    controller->FirstRead();
+    // The bytes the pad keeps for itself are known only from a read; the write needs them.
+    controller->ReadConfig();
+    LoadProfile();
+    RefreshPage();
+}
+
+void COstrevanMousePadDevice::OnReconnected() {
+    if (controller->ReadConfig() == kCommandSuccess) {
+        // The lighting set on the pad itself becomes the profile's.
+        const LightInfo onPad = controller->Light();
+        LightInfo info = profile.GetLightInfo();
+        info.SelectItem = onPad.SelectItem;
+        info.Light = onPad.Light;
+        info.Speed = onPad.Speed;
+        info.MultiColor = onPad.MultiColor;
+        info.Red = onPad.Red;
+        info.Green = onPad.Green;
+        info.Blue = onPad.Blue;
+        profile.SetLightInfo(info);
+        profile.Save();
+        ApplyLightingProfile();
+    }
+    RefreshPage();
+}
+
+void COstrevanMousePadDevice::TakeCurrentListProfile() {
+    CProfileListStore list;
+    list.SetPaths(UserFolder(), DefaultProfileFile());
+    if (list.InitProfileList() == ProfileListResult::Ok && !list.GetCurrentProfileId().empty()) {
+        profileName = list.GetCurrentProfileId();
+    }
+}
+
+void COstrevanMousePadDevice::SetProfilePaths() {
+    profile.SetProfilePath(ProfileFile());
+    profile.SetDefaultProfilePath(DefaultProfileFile());
+    profile.SetLightLibraryPath(LightLibraryFile());
+}
+
+std::string COstrevanMousePadDevice::GetProfilePath() const {
+    return profile.GetProfilePath().string();
+}
+
+void COstrevanMousePadDevice::SaveProfile() {
+    profile.Save();
+}
+
+int COstrevanMousePadDevice::LoadProfile() {
+    if (profileName.empty()) {
+        TakeCurrentListProfile();
+    }
+    SetProfilePaths();
+    profile.LoadSection(ProfileFile());
+    ApplyLightingProfile();
+    return 1;
+}
+
+void COstrevanMousePadDevice::RestoreDefaultProfile() {
+    const Json::Value defaults = JsonFile::ReadJson(DefaultProfileFile());
+    if (!JsonAccess::Element(JsonAccess::Member(defaults, "Device"), 0).isObject()) {
+        return;
+    }
+    SetProfilePaths();
+    profile.LoadSection(DefaultProfileFile());
+    SaveProfile();
+    ApplyLightingProfile();
+    RefreshPage();
+    controller->WriteConfig(0);
+}
+
+int COstrevanMousePadDevice::ApplyLightingProfile() {
+    const LightInfo info = profile.GetLightInfo();
+    controller->ApplyLight(info);
+    COstrevanUSBDevice::SetLightingMode(FromLightInfo(info, Lighting()));
+    return 1;
+}
+
+void COstrevanMousePadDevice::RefreshPage() {
+    showing = true;
+    lightingPanel->Show(Lighting());
+    showing = false;
+}
+
+void COstrevanMousePadDevice::ResendLighting() {
+    if (channel.IsOpen()) {
+        controller->WriteConfig(0);
+    }
+}
+
+void COstrevanMousePadDevice::ChangeLighting(const LightingState& state) {
+    COstrevanUSBDevice::SetLightingMode(state);
+    const LightInfo info = ToLightInfo(state, profile.GetLightInfo());
+    profile.SetLightInfo(info);
+    if (!profile.Save()) {
+        DebugLog::Write("the pad's profile could not be saved");
+    }
+    controller->ApplyLight(info);
+    controller->WriteConfig(0);
+}
+
+void COstrevanMousePadDevice::Notify(dui::TNotifyUI& msg) {
+    if (showing || msg.pSender == nullptr || !OwnsControl(msg.pSender)) {
+        return;
+    }
+    if (const auto changed = lightingPanel->Apply(msg, Lighting())) {
+        ChangeLighting(*changed);
+    }
+}
+
+void COstrevanMousePadDevice::StartSyncThread(int linkType) {
+    if (linkType == kLinkWired) {
+        events->Attach(notifyChannel.Wired());
+    }
+}
+
+void COstrevanMousePadDevice::StopSyncThread(int linkType) {
+    if (linkType == kLinkWired) {
+        events->Close();
+    }
+}
+
+LRESULT COstrevanMousePadDevice::OnQueuedMessage(unsigned message, WPARAM wParam,
+                                                 LPARAM /*lParam*/) {
+    if (message != kMsgPadEvent || !channel.IsOpen()) {
+        return 0;
+    }
+    if (DecodeMousePadEvent(static_cast<uint16_t>(wParam)).kind ==
+        MouseEventKind::ReadSettingsAgain) {
+        DebugLog::Write("接收到自动添加设备的同步信息要求");
+        if (dui::CControlUI* item = SelectorItem(); item != nullptr && item->GetManager()) {
+            item->GetManager()->SetTimer(item, kTimerReconnect, kReconnectDelayMs);
+        }
+    }
+    return 0;
+}
+
+void COstrevanMousePadDevice::PresentFrame() {
+    if (keyPanel == nullptr || !keyPanel->IsShownOnScreen()) {
+        return;
+    }
+    const std::vector<LightValue> frame = StillLightPreview(Lighting(), lightControls.size());
+    for (size_t i = 0; i < lightControls.size(); ++i) {
+        auto* indicator = dynamic_cast<ILightIndicator*>(lightControls[i]);
+        if (indicator != nullptr && !(indicator->GetLightValue() == frame[i])) {
+            indicator->SetLightValue(frame[i]);
+        }
+    }
+}
