@@ -14,6 +14,7 @@
 
 #include "app/LanguageList.h"
 #include "app/SkinRecord.h"
+#include "devices/headset/ui/COstrevanRI6533Device.h"
 #include "devices/keyboard/ui/COstrevanKeyboardDevice.h"
 #include "dui/CButtonUI.h"
 #include "dui/CMenuWnd.h"
@@ -987,6 +988,9 @@ CControlUI* CMainWnd::CreateControl(const QString& className) {
     if (className.compare(QLatin1String("OstrevanKeyboardDevice"), Qt::CaseInsensitive) == 0) {
         return new COstrevanKeyboardDevice();
     }
+    if (className.compare(QLatin1String("OstrevanRI6533Device"), Qt::CaseInsensitive) == 0) {
+        return new COstrevanRI6533Device();
+    }
     return nullptr;
 }
 
@@ -1045,6 +1049,11 @@ COstrevanUSBDevice* CMainWnd::CreateFamilyDevice(const UsbDeviceEntry& entry, in
     pageSwitch->Add(page.release());
     if (auto* keyboard = dynamic_cast<COstrevanKeyboardDevice*>(device)) {
         ConnectPageDialogs(*keyboard);
+    }
+    if (auto* headset = dynamic_cast<COstrevanRI6533Device*>(device)) {
+        headset->SetMessageSink([this](const QString& key) {
+            ShowMessage(this, QStringLiteral("message_title"), key, m_dpi, false, kMessageNotice);
+        });
     }
     device->InitDevicePage();
     const int pageIndex = pageSwitch->GetItemIndex(device);
