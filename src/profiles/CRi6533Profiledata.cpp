@@ -126,3 +126,18 @@ bool CRi6533Profiledata::SetCustomEqValues(const std::vector<int>& values, int s
     WriteBands(MutableSection(), "CustomEQHzValueInfo", slot, values);
     return true;
 }
+
+void CRi6533Profiledata::RemoveCustomEqValues(int slot) {
+    Json::Value& section = MutableSection();
+    const Json::Value& stored = Member(section, "CustomEQHzValueInfo");
+    if (slot < 0 || !stored.isArray() || static_cast<Json::ArrayIndex>(slot) >= stored.size()) {
+        return;
+    }
+    Json::Value kept(Json::arrayValue);
+    for (Json::ArrayIndex index = 0; index < stored.size(); ++index) {
+        if (index != static_cast<Json::ArrayIndex>(slot)) {
+            kept.append(stored[index]);
+        }
+    }
+    section["CustomEQHzValueInfo"] = std::move(kept);
+}

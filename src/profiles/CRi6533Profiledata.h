@@ -28,6 +28,8 @@ public:
 
     std::vector<int> GetCustomEqValues(int slot);
     bool SetCustomEqValues(const std::vector<int>& values, int slot);
+    // Removes the slot's bands; later slots move down one place and keep their own values.
+    void RemoveCustomEqValues(int slot);
 
 private:
     HeadsetSystemSetStages systemSetStages_;

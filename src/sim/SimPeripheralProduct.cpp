@@ -37,18 +37,57 @@ const char* DeviceRowsText() {
   {"vid": "0x1209", "pid": "0x0009", "interface": 1, "collection": 4, "kind": 3, "role": 0,
    "usagePage": "0xFF1C", "usage": "0x92"},
   {"vid": "0x1209", "pid": "0x0009", "interface": 1, "collection": 3, "kind": 3, "role": 255,
+   "usagePage": "0x000C", "usage": "0x01"},
+  {"vid": "0x1209", "pid": "0x000A", "interface": 3, "collection": 0, "kind": 7, "role": 0,
    "usagePage": "0x000C", "usage": "0x01"}
 ]})";
 }
 
 const SimPeripheralIdentity& MouseIdentity() {
-    static const SimPeripheralIdentity identity{"mouse-wired", "mouse-receiver", kTestVendor,
-                                                0x0007, 0x0008};
+    static const SimPeripheralIdentity identity{"mouse-wired",
+                                                "mouse-receiver",
+                                                kTestVendor,
+                                                0x0007,
+                                                0x0008,
+                                                SimKeyboard::kControlInterface,
+                                                {},
+                                                SimKeyboard::kCommandCollection};
     return identity;
 }
 
 const SimPeripheralIdentity& MousePadIdentity() {
-    static const SimPeripheralIdentity identity{"mousepad", "", kTestVendor, 0x0009, 0};
+    static const SimPeripheralIdentity identity{"mousepad",  "",
+                                                kTestVendor, 0x0009,
+                                                0,           SimKeyboard::kControlInterface,
+                                                {},          SimKeyboard::kCommandCollection};
+    return identity;
+}
+
+const SimPeripheralIdentity& HeadsetIdentity() {
+    // clang-format off
+    static constexpr uint8_t kDescriptor[] = {
+        0x05, 0x0C,        // Usage Page (Consumer)
+        0x09, 0x01,        // Usage (Consumer Control)
+        0xA1, 0x01,        // Collection (Application): the only one, so no col tag
+        0x85, 0x04,        //   Report ID (4)
+        0x15, 0x00,        //   Logical Minimum (0)
+        0x26, 0xFF, 0x00,  //   Logical Maximum (255)
+        0x75, 0x08,        //   Report Size (8)
+        0x95, 0x3F,        //   Report Count (63)
+        0x06, 0x1C, 0xFF,  //   Usage Page (Vendor 0xFF1C)
+        0x09, 0x01,        //   Usage (0x01)
+        0x81, 0x02,        //   Input (Data, Variable, Absolute): command answers
+        0x09, 0x02,        //   Usage (0x02)
+        0x91, 0x02,        //   Output (Data, Variable, Absolute): command packets
+        0x85, 0xFF,        //   Report ID (0xFF)
+        0x95, 0x10,        //   Report Count (16)
+        0x09, 0x03,        //   Usage (0x03)
+        0x91, 0x02,        //   Output (Data, Variable, Absolute): light values
+        0xC0,              // End Collection
+    };
+    // clang-format on
+    static const SimPeripheralIdentity identity{"headset", "", kTestVendor, 0x000A,
+                                                0,         3,  kDescriptor, 1};
     return identity;
 }
 
@@ -58,8 +97,13 @@ class SimPeripheralProduct::Port : public IVirtualHidProduct {
 public:
     Port(SimPeripheralProduct& product, SimPath which) : owner(product), path(which) {}
     void OnOutputReport(int handle, int collection, std::span<const uint8_t> report) override {
-        if (collection == SimKeyboard::kCommandCollection) {
+        if (collection != owner.identity.commandCollection || report.empty()) {
+            return;
+        }
+        if (report[0] == SimKeyboard::kCommandReportId) {
             owner.OnRequest(path, handle, report);
+        } else {
+            owner.OnOutputReport(report);
         }
     }
 
@@ -92,8 +136,9 @@ bool SimPeripheralProduct::Plug(SimPath path) {
     control.vendorId = identity.vendorId;
     control.productId = cable ? identity.cableProductId : identity.receiverProductId;
     control.versionNumber = kReleaseNumber;
-    control.interfaceNumber = SimKeyboard::kControlInterface;
-    const auto descriptor = SimKeyboard::ControlInterfaceDescriptor();
+    control.interfaceNumber = identity.interfaceNumber;
+    const auto descriptor = identity.descriptor.empty() ? SimKeyboard::ControlInterfaceDescriptor()
+                                                        : identity.descriptor;
     control.reportDescriptor.assign(descriptor.begin(), descriptor.end());
     const int handle = VirtualHidBus::Instance().Plug(control, ports[Index(path)].get());
     if (handle < 0) {
@@ -166,6 +211,24 @@ void SimPeripheralProduct::ClearRequests() {
     requests.clear();
 }
 
+std::vector<std::vector<uint8_t>> SimPeripheralProduct::OutputReports() const {
+    std::lock_guard lock(mutex);
+    return {outputReports.begin(), outputReports.end()};
+}
+
+void SimPeripheralProduct::ClearOutputReports() {
+    std::lock_guard lock(mutex);
+    outputReports.clear();
+}
+
+void SimPeripheralProduct::OnOutputReport(std::span<const uint8_t> report) {
+    std::lock_guard lock(mutex);
+    if (outputReports.size() == kRequestsKept) {
+        outputReports.pop_front();
+    }
+    outputReports.emplace_back(report.begin(), report.end());
+}
+
 void SimPeripheralProduct::OnRequest(SimPath path, int handle, std::span<const uint8_t> report) {
     std::lock_guard lock(mutex);
     Packet request{};
@@ -186,5 +249,5 @@ void SimPeripheralProduct::OnRequest(SimPath path, int handle, std::span<const u
     } else {
         answer = firmware.Handle(request, viaReceiver);
     }
-    VirtualHidBus::Instance().SendInputReport(handle, SimKeyboard::kCommandCollection, answer);
+    VirtualHidBus::Instance().SendInputReport(handle, identity.commandCollection, answer);
 }

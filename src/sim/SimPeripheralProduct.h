@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hid/VirtualHidBus.h"
+#include "sim/SimKeyboardIdentity.h"
 #include "sim/SimKeyboardProduct.h"
 #include "sim/SimPeripheralFirmware.h"
 
@@ -22,6 +23,11 @@ struct SimPeripheralIdentity {
     uint16_t vendorId = 0;
     uint16_t cableProductId = 0;
     uint16_t receiverProductId = 0;
+    // The interface the command collection lives on; empty descriptor: the keyboard's control
+    // interface layout.
+    uint8_t interfaceNumber = SimKeyboard::kControlInterface;
+    std::span<const uint8_t> descriptor;
+    int commandCollection = SimKeyboard::kCommandCollection;
 };
 
 namespace SimPeripheral {
@@ -31,6 +37,11 @@ namespace SimPeripheral {
 const char* DeviceRowsText();
 const SimPeripheralIdentity& MouseIdentity();
 const SimPeripheralIdentity& MousePadIdentity();
+// The headset: one interface whose single collection carries the command packets and the
+// light reports (report 0xFF, 17 bytes).
+const SimPeripheralIdentity& HeadsetIdentity();
+constexpr uint8_t kHeadsetLightReportId = 0xFF;
+constexpr size_t kHeadsetLightReportBytes = 17;
 
 }  // namespace SimPeripheral
 
@@ -61,9 +72,15 @@ public:
     void ClearRequests();
     static constexpr size_t kRequestsKept = 4096;
 
+    // Output reports other than command packets (the headset's light reports), oldest first;
+    // as many as kRequestsKept.
+    std::vector<std::vector<uint8_t>> OutputReports() const;
+    void ClearOutputReports();
+
 private:
     class Port;
     void OnRequest(SimPath path, int handle, std::span<const uint8_t> report);
+    void OnOutputReport(std::span<const uint8_t> report);
 
     const SimPeripheralIdentity identity;
     mutable std::mutex mutex;
@@ -71,5 +88,6 @@ private:
     bool linked = true;
     int handles[2] = {-1, -1};
     std::deque<SimPeripheralFirmware::Packet> requests;
+    std::deque<std::vector<uint8_t>> outputReports;
     std::unique_ptr<Port> ports[2];
 };

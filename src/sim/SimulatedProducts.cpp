@@ -124,10 +124,10 @@ std::optional<ParsedRequest> ParseRequest(const std::string& request) {
 }
 
 // The simulated products a request can name; a request plugs paths of one of them.
-enum class Product { Keyboard, Mouse, MousePad };
+enum class Product { Keyboard, Mouse, MousePad, Headset };
 
 std::vector<SimPath> PeripheralPathsOf(std::string_view name) {
-    if (name == "mouse-wired" || name == "mousepad") {
+    if (name == "mouse-wired" || name == "mousepad" || name == "headset") {
         return {SimPath::Cable};
     }
     if (name == "mouse-receiver") {
@@ -155,7 +155,9 @@ std::optional<ParsedPeripheral> ParsePeripheral(const std::string& request) {
     if (parsed.paths.empty() || (!options.empty() && options != "unlinked")) {
         return std::nullopt;
     }
-    parsed.product = name == "mousepad" ? Product::MousePad : Product::Mouse;
+    parsed.product = name == "mousepad"  ? Product::MousePad
+                     : name == "headset" ? Product::Headset
+                                         : Product::Mouse;
     parsed.unlinked = !options.empty();
     return parsed;
 }
@@ -212,7 +214,10 @@ std::string_view ProductOf(std::string_view name) {
     if (name.substr(0, 9) == "keyboard-") {
         return "keyboard";
     }
-    return name == "mousepad" ? "mousepad" : "mouse";
+    if (name == "mousepad" || name == "headset") {
+        return name;
+    }
+    return "mouse";
 }
 
 }  // namespace
@@ -292,7 +297,7 @@ void SimulatedProducts::StopCycles(const std::string& name) {
 
 std::vector<std::string> SimulatedProducts::Names() {
     return {"keyboard-wired", "keyboard-receiver", "keyboard-both", "mouse-wired",
-            "mouse-receiver", "mouse-both",        "mousepad"};
+            "mouse-receiver", "mouse-both",        "mousepad",      "headset"};
 }
 
 std::vector<std::string> SimulatedProducts::OptionNames() {
@@ -308,11 +313,16 @@ bool SimulatedProducts::PlugPeripheral(const std::string& request) {
     MakeSimulatedPeripheralsKnown();
     std::lock_guard lock(mutex);
     const bool pad = parsed->product == Product::MousePad;
-    std::unique_ptr<SimPeripheralProduct>& product = pad ? mousePad : mouse;
+    const bool headsetProduct = parsed->product == Product::Headset;
+    std::unique_ptr<SimPeripheralProduct>& product =
+        pad ? mousePad : (headsetProduct ? headset : mouse);
     if (!product) {
+        // The headset keeps its lighting in the same block layout as the pad.
         product = std::make_unique<SimPeripheralProduct>(
-            pad ? SimPeripheral::MousePadIdentity() : SimPeripheral::MouseIdentity(),
-            pad ? SimPeripheralMemory::MousePad() : SimPeripheralMemory::Mouse());
+            pad ? SimPeripheral::MousePadIdentity()
+                : (headsetProduct ? SimPeripheral::HeadsetIdentity()
+                                  : SimPeripheral::MouseIdentity()),
+            pad || headsetProduct ? SimPeripheralMemory::MousePad() : SimPeripheralMemory::Mouse());
     }
     for (SimPath path : paths) {
         if (product->IsPlugged(path)) {
@@ -423,7 +433,10 @@ void SimulatedProducts::Unplug(const std::string& name) {
 
 void SimulatedProducts::UnplugNow(const std::string& name) {
     std::lock_guard lock(mutex);
-    if (SimPeripheralProduct* product = name == "mousepad" ? mousePad.get() : mouse.get()) {
+    SimPeripheralProduct* peripheral = name == "mousepad"  ? mousePad.get()
+                                       : name == "headset" ? headset.get()
+                                                           : mouse.get();
+    if (SimPeripheralProduct* product = peripheral) {
         for (SimPath path : PeripheralPathsOf(name)) {
             product->Unplug(path);
         }
@@ -441,11 +454,13 @@ void SimulatedProducts::UnplugAll() {
     std::unique_ptr<SimKeyboardProduct> leaving;
     std::unique_ptr<SimPeripheralProduct> leavingMouse;
     std::unique_ptr<SimPeripheralProduct> leavingPad;
+    std::unique_ptr<SimPeripheralProduct> leavingHeadset;
     {
         std::lock_guard lock(mutex);
         leaving.swap(keyboard);
         leavingMouse.swap(mouse);
         leavingPad.swap(mousePad);
+        leavingHeadset.swap(headset);
     }
 }
 
@@ -462,4 +477,9 @@ SimPeripheralProduct* SimulatedProducts::MousePad() {
 SimKeyboardProduct* SimulatedProducts::Keyboard() {
     std::lock_guard lock(mutex);
     return keyboard.get();
+}
+
+SimPeripheralProduct* SimulatedProducts::Headset() {
+    std::lock_guard lock(mutex);
+    return headset.get();
 }

@@ -2,8 +2,9 @@
 // Plugs simulated products into VirtualHidBus by name and keeps them alive while plugged:
 // "keyboard-wired" (the keyboard on its cable), "keyboard-receiver" (its 2.4 GHz receiver) and
 // "keyboard-both" (the two at once). All three reach the same one simulated keyboard. Likewise
-// "mouse-wired", "mouse-receiver" and "mouse-both" reach one simulated mouse, and "mousepad" the
-// simulated mouse pad; plugging either first makes their vendor and product numbers known to the
+// "mouse-wired", "mouse-receiver" and "mouse-both" reach one simulated mouse, "mousepad" the
+// simulated mouse pad and "headset" the simulated headset (its audio chip is the headset
+// family's); plugging either first makes their vendor and product numbers known to the
 // supported-device table, as a device rows file would.
 
 #include <memory>
@@ -20,9 +21,9 @@ public:
     static constexpr const char* kSpecHelp =
         "NAME[,OPTION]...[:STATE-FILE]\n"
         "  NAME: keyboard-wired, keyboard-receiver or keyboard-both (one keyboard behind all),\n"
-        "        mouse-wired, mouse-receiver or mouse-both (one mouse behind all), mousepad;\n"
-        "        the mouse and the pad take only the options unlinked, replug and unplug and\n"
-        "        no state file\n"
+        "        mouse-wired, mouse-receiver or mouse-both (one mouse behind all), mousepad,\n"
+        "        headset; the mouse, the pad and the headset take only the options\n"
+        "        unlinked, replug and unplug and no state file\n"
         "  OPTION: unlinked (receiver without its keyboard), latency=MS, no-answer=N,\n"
         "          late=MS (the next answer comes MS late), mismatch=N (N answers each follow\n"
         "          a stray answer), event=HEX@MS (the keyboard reports event HEX, e.g. 0402,\n"
@@ -58,6 +59,7 @@ public:
     // Likewise for the mouse and the mouse pad.
     SimPeripheralProduct* Mouse();
     SimPeripheralProduct* MousePad();
+    SimPeripheralProduct* Headset();
 
     ~SimulatedProducts();
 
@@ -80,4 +82,5 @@ private:
     std::unique_ptr<SimKeyboardProduct> keyboard;
     std::unique_ptr<SimPeripheralProduct> mouse;
     std::unique_ptr<SimPeripheralProduct> mousePad;
+    std::unique_ptr<SimPeripheralProduct> headset;
 };

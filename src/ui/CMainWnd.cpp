@@ -14,6 +14,7 @@
 
 #include "app/LanguageList.h"
 #include "app/SkinRecord.h"
+#include "devices/headset/ui/COstrevanRI6533Device.h"
 #include "devices/keyboard/ui/COstrevanKeyboardDevice.h"
 #include "devices/mouse/ui/COstrevanMouseDevice.h"
 #include "devices/mouse/ui/COstrevanMousePadDevice.h"
@@ -1024,6 +1025,9 @@ CControlUI* CMainWnd::CreateControl(const QString& className) {
     if (className.compare(QLatin1String("OstrevanMousePadDevice"), Qt::CaseInsensitive) == 0) {
         return new COstrevanMousePadDevice();
     }
+    if (className.compare(QLatin1String("OstrevanRI6533Device"), Qt::CaseInsensitive) == 0) {
+        return new COstrevanRI6533Device();
+    }
     return nullptr;
 }
 
@@ -1085,6 +1089,10 @@ COstrevanUSBDevice* CMainWnd::CreateFamilyDevice(const UsbDeviceEntry& entry, in
     } else if (auto* mouse = dynamic_cast<COstrevanMouseDevice*>(device)) {
         mouse->SetMessageSink([this](const QString& text) {
             ShowMessage(this, QStringLiteral("message_title"), text, m_dpi, false, kMessageNotice);
+        });
+    } else if (auto* headset = dynamic_cast<COstrevanRI6533Device*>(device)) {
+        headset->SetMessageSink([this](const QString& key) {
+            ShowMessage(this, QStringLiteral("message_title"), key, m_dpi, false, kMessageNotice);
         });
     }
     device->InitDevicePage();

@@ -37,6 +37,7 @@ TEST(SimulatedPeripherals, PlugAsProductsTheTableKnowsBesideTheKeyboard) {
     ASSERT_TRUE(products.Plug("keyboard-wired"));
     ASSERT_TRUE(products.Plug("mouse-both"));
     ASSERT_TRUE(products.Plug("mousepad"));
+    ASSERT_TRUE(products.Plug("headset"));
     EXPECT_FALSE(products.Plug("mouse-receiver")) << "plugged already";
 
     const auto claimed = ClaimedInterfaces();
@@ -50,6 +51,25 @@ TEST(SimulatedPeripherals, PlugAsProductsTheTableKnowsBesideTheKeyboard) {
     EXPECT_EQ(claimed.at("sim/keyboard-wired#vid_320f&pid_5055&mi_01&col04"),
               Claim(kKindKeyboard, kRoleCommand));
     EXPECT_EQ(FindOptionRow(0x1209, 0x0009, kKindMousePad, kRoleCommand), kFamilyMousePad);
+    // The headset's single collection carries no col tag.
+    EXPECT_EQ(claimed.at("sim/headset#vid_1209&pid_000a&mi_03"), Claim(kKindHeadset, kRoleCommand));
+    EXPECT_EQ(FindOptionRow(0x1209, 0x000A, kKindHeadset, kRoleCommand), kFamilyHeadset);
+    products.UnplugAll();
+}
+
+TEST(SimulatedPeripherals, TheHeadsetAnswersCommandsAndKeepsItsLightReports) {
+    auto& products = SimulatedProducts::Instance();
+    ASSERT_TRUE(products.Plug("headset"));
+    CCommandChannel channel{VirtualHidBus::Instance()};
+    ASSERT_TRUE(channel.OpenPath("sim/headset#vid_1209&pid_000a&mi_03", kLinkWired));
+    std::array<uint8_t, CCommandChannel::kDeviceInfoSize> info{};
+    EXPECT_EQ(channel.ReadDeviceInfo(info), kCommandSuccess);
+    std::array<uint8_t, SimPeripheral::kHeadsetLightReportBytes> report{0xFF, 0x22, 0xAA, 0, 7};
+    size_t written = 0;
+    ASSERT_EQ(channel.Wired().Write(report.data(), report.size(), written, 100), 1);
+    const auto reports = products.Headset()->OutputReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], std::vector<uint8_t>(report.begin(), report.end()));
     products.UnplugAll();
 }
 

@@ -22,6 +22,7 @@ constexpr FamilyKinds kFamilies[] = {
     {"mouse", kKindMouse, kKindMouseReceiver},
     {"mousepad", kKindMousePad, 0},
     {"headset", kKindHeadset, 0},
+    {"hd", kKindHeadset, 0},
 };
 
 std::string LowerCase(std::string text) {
@@ -54,7 +55,7 @@ int OpenDeviceChannel(CtlContext& context, CCommandChannel& channel) {
     }
     if (family == nullptr) {
         *context.err << "moskeralctl: unknown family '" << context.family
-                     << "' (keyboard, mouse, MousePad, headset)\n";
+                     << "' (keyboard, mouse, MousePad, HD)\n";
         return kExitUsage;
     }
     std::vector<HidInterfaceInfo> interfaces;

@@ -42,6 +42,10 @@ bool IsMousePadFamily(const CtlContext& context) {
     return Lower(context.family) == "mousepad";
 }
 
+bool IsHeadsetFamily(const CtlContext& context) {
+    return Lower(context.family) == "hd" || Lower(context.family) == "headset";
+}
+
 int OpenMouse(CtlContext& context, CtlMouse& mouse) {
     if (const int status = OpenDeviceChannel(context, mouse.channel); status != kExitOk) {
         return status;
@@ -61,7 +65,8 @@ int OpenMousePad(CtlContext& context, CtlMousePad& pad) {
     if (const int status = OpenDeviceChannel(context, pad.channel); status != kExitOk) {
         return status;
     }
-    pad.controller.emplace(pad.channel, EffectCodes(kFamilyMousePad));
+    pad.controller.emplace(
+        pad.channel, EffectCodes(IsHeadsetFamily(context) ? kFamilyHeadset : kFamilyMousePad));
     if (const int result = pad.controller->ReadConfig(); result != kCommandSuccess) {
         return ReportDeviceError(context, "ReadConfig", result);
     }
@@ -194,8 +199,8 @@ int MouseSettings(CtlContext& context) {
 
 int MousePadLighting(CtlContext& context) {
     constexpr const char* kUsage =
-        "usage: moskeralctl --family MousePad lighting get\n"
-        "       moskeralctl --family MousePad lighting set [--effect N] [--colour RRGGBB]\n"
+        "usage: moskeralctl --family MousePad|HD lighting get\n"
+        "       moskeralctl --family MousePad|HD lighting set [--effect N] [--colour RRGGBB]\n"
         "                                  [--brightness 0-4] [--speed 0-4] [--multicolour 0|1]\n";
     const auto& args = context.args;
     const bool set = !args.empty() && args[0] == "set";

@@ -14,6 +14,8 @@
 
 bool IsMouseFamily(const CtlContext& context);
 bool IsMousePadFamily(const CtlContext& context);
+// --family HD (or headset): the headset, whose lighting block is laid out as the pad's.
+bool IsHeadsetFamily(const CtlContext& context);
 
 struct CtlMouse {
     CCommandChannel channel;

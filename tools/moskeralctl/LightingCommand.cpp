@@ -163,7 +163,7 @@ bool ApplyOptions(CtlContext& context, const BuiltInEffectList& modes,
 }
 
 int Lighting(CtlContext& context) {
-    if (IsMousePadFamily(context)) {
+    if (IsMousePadFamily(context) || IsHeadsetFamily(context)) {
         return MousePadLighting(context);
     }
     if (!context.args.empty() && context.args[0] == "modes") {

@@ -1,0 +1,74 @@
+#pragma once
+// The headset's device object: the root of the headset page and the owner of the headset's
+// command channel, profile and audio side. The page's controls are bound by name; every change
+// goes through the headset settings (audio back end and profile), and the light frames go to the
+// headset as light reports.
+
+#include <functional>
+#include <memory>
+
+#include "devices/headset/HeadsetAudio.h"
+#include "devices/headset/HeadsetLightOutput.h"
+#include "devices/headset/HeadsetSettings.h"
+#include "profiles/CRi6533Profiledata.h"
+#include "protocol/COstrevanUSBDevice.h"
+
+namespace dui {
+class CSliderUI;
+}
+
+class COstrevanRI6533Device : public COstrevanUSBDevice {
+public:
+    COstrevanRI6533Device();
+    ~COstrevanRI6533Device() override;
+
+    QString GetClass() const override { return QStringLiteral("OstrevanRI6533Device"); }
+    void Notify(dui::TNotifyUI& msg) override;
+
+    // Binds the page, starts the audio side once, loads the profile and shows it.
+    void InitDevicePage() override;
+    // Paints the page's lights and sends the frame to the headset while software lighting runs.
+    void PresentFrame() override;
+
+    int LoadProfile() override;
+    void RefreshPage() override;
+    void SetProfilePaths() override;
+    std::string GetProfilePath() const override;
+    void SaveProfile() override;
+
+    // Where the page's messages go (language keys); without one, to the debug log.
+    void SetMessageSink(std::function<void(const QString& key)> sink) {
+        messageSink = std::move(sink);
+    }
+    // While on, PresentFrame sends the light values to the headset.
+    void SetFrameSending(bool on) { frameSending = on; }
+
+    HeadsetSettings& Settings() { return settings; }
+    HeadsetAudio& Audio() { return audio; }
+    CRi6533Profiledata& Profile() { return profile; }
+
+private:
+    bool OwnsControl(const dui::CControlUI* control) const;
+    bool OnEqualiserNotify(const dui::TNotifyUI& msg);
+    bool OnLevelNotify(const dui::TNotifyUI& msg);
+    bool OnVoiceNotify(const dui::TNotifyUI& msg);
+    void SaveCustomPreset();
+    void ShowEqualiser();
+    void ShowLevels();
+    void ShowVoice();
+    void ShowLevel(const char* prefix, const HeadsetLevel& level, bool on, bool supported);
+    void ShowBandValue(int band, int value);
+    HeadsetAudio::Bands SliderBands() const;
+    void TellUser(const char* key);
+    template <typename T>
+    T* Find(const QString& name) const;
+
+    HeadsetAudio audio;
+    CRi6533Profiledata profile;
+    HeadsetSettings settings{audio, profile};
+    HeadsetLightOutput lightOutput{channel};
+    std::function<void(const QString&)> messageSink;
+    bool audioStarted = false;
+    bool frameSending = false;
+    bool showing = false;  // the page is being filled from the state: no change to act on
+};
