@@ -11,10 +11,18 @@ if(MOSKERAL_WERROR)
     list(APPEND MOSKERAL_WARNINGS -Werror)
 endif()
 
+# Test programs are compiled for a quick build rather than for speed: most of their compile time
+# went into optimising and describing the code gtest generates. Line tables are all a failing
+# test's stack needs.
+set(MOSKERAL_TEST_CODEGEN -O1 -g1)
+
 if(MOSKERAL_SANITIZE)
     string(REPLACE ";" "," _sanitizers "${MOSKERAL_SANITIZE}")
     add_compile_options(-fsanitize=${_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${_sanitizers})
+    # Sanitizer builds exist to run the tests: -O1 keeps the reports exact and, with line tables
+    # only, compiles about three times faster than the optimised build with full debug data.
+    add_compile_options(${MOSKERAL_TEST_CODEGEN})
 endif()
 
 # moskeral_warnings(target): our own warning set; third-party headers come in as system includes.
@@ -47,10 +55,16 @@ function(moskeral_test name)
         MOSKERAL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     moskeral_warnings(${name})
+    target_compile_options(${name} PRIVATE ${MOSKERAL_TEST_CODEGEN})
     # One label per test: a list value would be split apart by gtest_discover_tests.
     set(label unit)
     if(ARG_THREADED)
         set(label threads)
+        # The race detector runs only these: its build makes just them and what they need.
+        if(NOT TARGET moskeral_threaded_tests)
+            add_custom_target(moskeral_threaded_tests)
+        endif()
+        add_dependencies(moskeral_threaded_tests ${name})
     endif()
     set(properties LABELS ${label} TIMEOUT 120)
     if(ARG_QT)

@@ -53,5 +53,5 @@ ASAN_OPTIONS=detect_leaks=1 run_ctest build-asan
 
 echo "== ThreadSanitizer (threaded tests) =="
 configure build-tsan -DMOSKERAL_SANITIZE=thread
-cmake --build build-tsan -j "$jobs"
+cmake --build build-tsan -j "$jobs" --target moskeral_threaded_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" run_ctest build-tsan -L threads
