@@ -29,6 +29,7 @@ QString Text(const char* key) {
 COstrevanRI6533Device::COstrevanRI6533Device() = default;
 
 COstrevanRI6533Device::~COstrevanRI6533Device() {
+    lightThread.Stop();
     if (m_pManager != nullptr) {
         m_pManager->RemoveNotifier(this);
     }
@@ -63,6 +64,29 @@ void COstrevanRI6533Device::InitDevicePage() {
     }
     LoadProfile();
     RefreshPage();
+    StartLightThread();
+}
+
+void COstrevanRI6533Device::StartLightThread() {
+    using namespace std::chrono_literals;
+    lightThread.Start([this]() -> std::chrono::steady_clock::duration {
+        if (!channel.IsOpen()) {
+            return 100ms;
+        }
+        if (!channel.IsBusy()) {
+            const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now().time_since_epoch());
+            std::lock_guard lock(frameLock);
+            if (lightEngine.Tick(static_cast<uint32_t>(now.count()), lightValues)) {
+                frameReady = true;
+            }
+        }
+        return 2ms;
+    });
+}
+
+void COstrevanRI6533Device::StopLightThread() {
+    lightThread.Stop();
 }
 
 void COstrevanRI6533Device::SetProfilePaths() {
@@ -93,6 +117,8 @@ int COstrevanRI6533Device::LoadProfile() {
         return 0;
     }
     settings.LoadProfile();
+    std::lock_guard lock(frameLock);
+    lightEngine.SetLighting(profile.GetLightInfo());
     return 1;
 }
 
@@ -370,7 +396,16 @@ bool COstrevanRI6533Device::OnVoiceNotify(const dui::TNotifyUI& msg) {
 
 void COstrevanRI6533Device::PresentFrame() {
     COstrevanUSBDevice::PresentFrame();
-    if (frameSending && frameOutputEnabled.load() != 0) {
-        lightOutput.SendFrame(FrameCopy());
+    if (frameOutputEnabled.load() == 0) {
+        return;
     }
+    {
+        std::lock_guard lock(frameLock);
+        // Nothing rendered (the user's own effects): the headset keeps what it shows.
+        if (!frameReady) {
+            return;
+        }
+        frameReady = false;
+    }
+    lightOutput.SendFrame(FrameCopy());
 }

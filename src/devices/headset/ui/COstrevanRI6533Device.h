@@ -8,8 +8,10 @@
 #include <memory>
 
 #include "devices/headset/HeadsetAudio.h"
+#include "devices/headset/HeadsetLightEngine.h"
 #include "devices/headset/HeadsetLightOutput.h"
 #include "devices/headset/HeadsetSettings.h"
+#include "lighting/LightThread.h"
 #include "profiles/CRi6533Profiledata.h"
 #include "protocol/COstrevanUSBDevice.h"
 
@@ -40,8 +42,9 @@ public:
     void SetMessageSink(std::function<void(const QString& key)> sink) {
         messageSink = std::move(sink);
     }
-    // While on, PresentFrame sends the light values to the headset.
-    void SetFrameSending(bool on) { frameSending = on; }
+    // The light thread renders the profile's lighting; PresentFrame sends each new frame.
+    void StartLightThread();
+    void StopLightThread();
 
     HeadsetSettings& Settings() { return settings; }
     HeadsetAudio& Audio() { return audio; }
@@ -69,6 +72,10 @@ private:
     HeadsetLightOutput lightOutput{channel};
     std::function<void(const QString&)> messageSink;
     bool audioStarted = false;
-    bool frameSending = false;
-    bool showing = false;  // the page is being filled from the state: no change to act on
+    // Guarded by frameLock: the engine runs on the light thread, its lighting is set on the UI
+    // thread; `frameReady` tells PresentFrame that a frame was rendered since it last sent one.
+    HeadsetLightEngine lightEngine;
+    bool frameReady = false;
+    LightThread lightThread;  // last: it runs on the members above
+    bool showing = false;     // the page is being filled from the state: no change to act on
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "dui/CProgressUI.h"
 #include "hid/UsbDeviceTables.h"
 #include "platform/JsonFile.h"
+#include "sim/SimulatedProducts.h"
 
 namespace {
 
@@ -165,6 +167,38 @@ TEST_F(HeadsetDevicePageTest, WhatTheBackEndCannotDoIsHidden) {
     EXPECT_FALSE(Find<dui::CControlUI>("6533_MicMoniter_section")->IsVisible());
     EXPECT_FALSE(Find<dui::CControlUI>("magic_section")->IsVisible());
     EXPECT_TRUE(Find<dui::CControlUI>("6533_MicIn_section")->IsVisible());
+}
+
+TEST_F(HeadsetDevicePageTest, TheRenderedLightsGoToTheHeadsetAsLightReports) {
+    auto& products = SimulatedProducts::Instance();
+    ASSERT_TRUE(products.Plug("headset"));
+    COstrevanRI6533Device* device = Build();
+    ASSERT_NE(device, nullptr);
+    LightInfo light = device->Profile().GetLightInfo();
+    light.SelectItem = 3;  // static
+    light.Light = 4;
+    light.Speed = 4;
+    light.Red = 255;
+    light.Green = 0;
+    light.Blue = 0;
+    device->Profile().SetLightInfo(light);
+    ASSERT_TRUE(device->Profile().Save());
+    device->LoadProfile();
+    ASSERT_TRUE(device->Channel().OpenPath("sim/headset#vid_1209&pid_000a&mi_03", kLinkWired));
+
+    SimPeripheralProduct& headset = *products.Headset();
+    for (int attempt = 0; attempt < 200 && headset.OutputReports().empty(); ++attempt) {
+        device->PresentFrame();
+        QTest::qWait(5);
+    }
+    const auto reports = headset.OutputReports();
+    ASSERT_GE(reports.size(), 12u);
+    EXPECT_EQ(reports[0], (std::vector<uint8_t>{0xFF, 0x22, 0xAA, 0, 247, 247, 247, 247, 247, 247,
+                                                247, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(reports[4][2], 0xAB);
+    EXPECT_EQ(reports[4][4], 0) << "no green";
+    device->StopLightThread();
+    products.UnplugAll();
 }
 
 }  // namespace
