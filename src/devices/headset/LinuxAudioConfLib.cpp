@@ -40,15 +40,17 @@ void PutNumber(AudioValue::Buffer& buffer, double value) {
 
 }  // namespace
 
-LinuxAudioConfLib::LinuxAudioConfLib(std::unique_ptr<IHeadsetMixer> headsetMixer)
-    : mixer(std::move(headsetMixer)) {}
+LinuxAudioConfLib::LinuxAudioConfLib(std::unique_ptr<IHeadsetMixer> headsetMixer,
+                                     std::unique_ptr<PipeWireEqualiser> pipeWireEqualiser)
+    : mixer(std::move(headsetMixer)), equaliser(std::move(pipeWireEqualiser)) {}
 
 std::string LinuxAudioConfLib::SupportFeature() const {
     // Fields: equaliser, surround, room effect, microphone level, voice changer, noise
     // cancelling, monitoring.
     const bool mic = mixer->Has(MixerLevel::Microphone);
     const bool monitor = mixer->Has(MixerLevel::Monitoring);
-    return std::string("0,0,0,") + (mic ? "1" : "0") + ",0,0," + (monitor ? "1" : "0");
+    return std::string(equaliser ? "1" : "0") + ",0,0," + (mic ? "1" : "0") + ",0,0," +
+           (monitor ? "1" : "0");
 }
 
 int LinuxAudioConfLib::GetDeviceCount(int flow, int& count) {
@@ -88,9 +90,12 @@ int LinuxAudioConfLib::PropertyControl(AudioDeviceInfo device, const wchar_t* pr
         std::memcpy(*value, buffer.data(), buffer.size());
         return 0;
     }
-    // Every level lives on the recording device, as the interface numbers them.
-    if (device.words[AudioDeviceInfo::kFlow] != kAudioRecording) {
-        return kFailure;
+    if (device.words[AudioDeviceInfo::kFlow] == kAudioPlayback) {
+        const int result = EqualiserProperty(name, buffer, access);
+        if (result == 0 && access == kPropertyRead) {
+            std::memcpy(*value, buffer.data(), buffer.size());
+        }
+        return result;
     }
     if (access == kPropertyWrite) {
         return Write(name, channel, buffer);
@@ -100,6 +105,43 @@ int LinuxAudioConfLib::PropertyControl(AudioDeviceInfo device, const wchar_t* pr
         std::memcpy(*value, buffer.data(), buffer.size());
     }
     return result;
+}
+
+int LinuxAudioConfLib::EqualiserProperty(const std::wstring& name, AudioValue::Buffer& value,
+                                         int access) {
+    if (!equaliser) {
+        return kFailure;
+    }
+    const bool write = access == kPropertyWrite;
+    if (name == P::kEnableEq) {
+        if (write) {
+            equaliserOn = AudioValue::Int32(value) != 0;
+        } else {
+            AudioValue::PutInt32(value, equaliserOn ? 1 : 0);
+        }
+        return 0;
+    }
+    for (size_t band = 0; band < bands.size(); ++band) {
+        if (name != P::kEqSlider[band]) {
+            continue;
+        }
+        if (!write) {
+            AudioValue::PutInt32(value, bands[band]);
+            return 0;
+        }
+        bands[band] = AudioValue::Int32(value);
+        // The bands are written in order: the last one completes a setting, which then goes to
+        // the filter chain in one restart rather than ten.
+        if (band + 1 == bands.size()) {
+            PipeWireEqualiser::Bands heard{};
+            if (equaliserOn) {
+                heard = bands;
+            }
+            return equaliser->Apply(heard) ? 0 : kFailure;
+        }
+        return 0;
+    }
+    return kFailure;
 }
 
 int LinuxAudioConfLib::Read(const std::wstring& name, int channel, AudioValue::Buffer& value) {
@@ -238,5 +280,10 @@ std::shared_ptr<IAudioConfLib> MakeLinuxAudioConfLib() {
         DebugLog::Write("headset sound card " + std::to_string(*card) + ": no usable mixer");
         return nullptr;
     }
-    return std::make_shared<LinuxAudioConfLib>(std::move(mixer));
+    std::unique_ptr<PipeWireEqualiser> equaliser;
+    if (PipeWireEqualiser::PipeWireRuns()) {
+        equaliser = std::make_unique<PipeWireEqualiser>(PipeWireEqualiser::DefaultConfigFile(),
+                                                        &PipeWireEqualiser::RunDetached);
+    }
+    return std::make_shared<LinuxAudioConfLib>(std::move(mixer), std::move(equaliser));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The Linux back end of the audio configuration interface: the headset's USB sound card through
-// its mixer. One playback and one recording device stand for the card; microphone and monitoring
-// levels, switches and ranges are the mixer's. The equaliser, surround, room and voice effects
-// have no back end here: "GetSupportFeature" says so and their properties are refused.
+// its mixer, and the equaliser as a PipeWire filter chain where PipeWire runs. One playback and
+// one recording device stand for the card; microphone and monitoring levels, switches and
+// ranges are the mixer's. Surround, room and voice effects have no back end here, nor has the
+// equaliser without PipeWire: "GetSupportFeature" says so and their properties are refused.
 
 #include <cstdint>
 #include <filesystem>
@@ -14,12 +15,15 @@
 
 #include "devices/headset/AudioConfLib.h"
 #include "devices/headset/HeadsetMixer.h"
+#include "devices/headset/PipeWireEqualiser.h"
 
 class LinuxAudioConfLib : public IAudioConfLib {
 public:
     static constexpr int kFailure = -1;
 
-    explicit LinuxAudioConfLib(std::unique_ptr<IHeadsetMixer> mixer);
+    // `equaliser` may be null: no equaliser then.
+    LinuxAudioConfLib(std::unique_ptr<IHeadsetMixer> mixer,
+                      std::unique_ptr<PipeWireEqualiser> equaliser);
 
     int ConfLibInit() override { return 0; }
     int CreateDeviceList() override { return 0; }
@@ -35,8 +39,12 @@ public:
 private:
     int Read(const std::wstring& name, int channel, AudioValue::Buffer& value);
     int Write(const std::wstring& name, int channel, const AudioValue::Buffer& value);
+    int EqualiserProperty(const std::wstring& name, AudioValue::Buffer& value, int access);
 
     std::unique_ptr<IHeadsetMixer> mixer;
+    std::unique_ptr<PipeWireEqualiser> equaliser;
+    PipeWireEqualiser::Bands bands{};
+    bool equaliserOn = false;
 };
 
 namespace HeadsetSoundCard {

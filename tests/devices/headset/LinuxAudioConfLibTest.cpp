@@ -7,6 +7,7 @@
 #include "HeadsetChipFixture.h"
 #include "devices/headset/AlsaHeadsetMixer.h"
 #include "devices/headset/HeadsetAudio.h"
+#include "platform/JsonFile.h"
 
 namespace {
 
@@ -54,16 +55,27 @@ public:
 
 class LinuxBackEndTest : public testing::Test {
 protected:
-    void Use(bool withMonitoring) {
+    void Use(bool withMonitoring, bool withPipeWire = false) {
         auto owned = std::make_unique<FakeMixer>(withMonitoring);
         mixer = owned.get();
-        library = std::make_shared<LinuxAudioConfLib>(std::move(owned));
+        std::unique_ptr<PipeWireEqualiser> equaliser;
+        if (withPipeWire) {
+            equaliser = std::make_unique<PipeWireEqualiser>(
+                configFile, [this](const std::vector<std::string>& command) {
+                    commands.push_back(command);
+                    return true;
+                });
+        }
+        library = std::make_shared<LinuxAudioConfLib>(std::move(owned), std::move(equaliser));
         AudioConfLibrary::Install([this] { return library; });
     }
     void TearDown() override { AudioConfLibrary::Install({}); }
 
     FakeMixer* mixer = nullptr;
     std::shared_ptr<LinuxAudioConfLib> library;
+    TempFolder config;
+    std::filesystem::path configFile = config / "pipewire/filter-chain.conf.d/eq.conf";
+    std::vector<std::vector<std::string>> commands;
 };
 
 TEST_F(LinuxBackEndTest, LevelsAndSwitchesGoToTheCardsMixer) {
@@ -107,6 +119,53 @@ TEST_F(LinuxBackEndTest, WhatNoBackEndDoesIsReportedUnsupportedAndRefused) {
     EXPECT_NE(library->PropertyControl(audio.CaptureEndpoint(), P::kEnableMagicVoice, &value,
                                        nullptr, kPropertyWrite),
               0);
+}
+
+TEST_F(LinuxBackEndTest, WherePipeWireRunsTheBandsBecomeAFilterChain) {
+    Use(true, true);
+    EXPECT_EQ(library->SupportFeature(), "1,0,0,1,0,0,1");
+    HeadsetAudio audio;
+    ASSERT_TRUE(audio.Initialise());
+    EXPECT_TRUE(audio.Features().equaliser);
+    commands.clear();
+    audio.ApplyBands({7, 11, 6, -3, -11, -1, 6, 13, 6, 13});
+    // One restart for the ten bands.
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0],
+              (std::vector<std::string>{"systemctl", "--user", "restart", "filter-chain.service"}));
+    const Json::Value written = JsonFile::ReadJson(configFile);
+    const Json::Value& args = written["context.modules"][0]["args"];
+    EXPECT_EQ(written["context.modules"][0]["name"].asString(), "libpipewire-module-filter-chain");
+    const Json::Value& nodes = args["filter.graph"]["nodes"];
+    ASSERT_EQ(nodes.size(), 10u);
+    EXPECT_EQ(nodes[4]["label"].asString(), "bq_peaking");
+    EXPECT_DOUBLE_EQ(nodes[4]["control"]["Freq"].asDouble(), 500.0);
+    EXPECT_DOUBLE_EQ(nodes[4]["control"]["Gain"].asDouble(), -11.0);
+    EXPECT_DOUBLE_EQ(nodes[9]["control"]["Gain"].asDouble(), 13.0);
+    ASSERT_EQ(args["filter.graph"]["links"].size(), 9u);
+    EXPECT_EQ(args["filter.graph"]["links"][0]["output"].asString(), "eq_band_1:Out");
+    EXPECT_EQ(args["filter.graph"]["links"][0]["input"].asString(), "eq_band_2:In");
+}
+
+TEST_F(LinuxBackEndTest, AConfigurationThatCannotBeWrittenIsAFailedWrite) {
+    std::filesystem::create_directories(config / "pipewire");
+    std::ofstream(config / "pipewire/filter-chain.conf.d") << "a file where the folder goes";
+    Use(true, true);
+    HeadsetAudio audio;
+    ASSERT_TRUE(audio.Initialise());
+    AudioValue::Buffer buffer{};
+    AudioValue::PutInt32(buffer, 3);
+    uint8_t* value = buffer.data();
+    EXPECT_NE(library->PropertyControl(audio.RenderEndpoint(), P::kEqSlider[9], &value, nullptr,
+                                       kPropertyWrite),
+              0);
+    EXPECT_TRUE(commands.empty());
+}
+
+TEST(PipeWireEqualiserTest, ADetachedCommandStartsOrSaysItCannot) {
+    EXPECT_TRUE(PipeWireEqualiser::RunDetached({"true"}));
+    EXPECT_FALSE(PipeWireEqualiser::RunDetached({"no-such-program-here"}));
+    EXPECT_FALSE(PipeWireEqualiser::RunDetached({}));
 }
 
 TEST(HeadsetSoundCardTest, TheCardIsFoundByItsUsbVendorAndProduct) {
