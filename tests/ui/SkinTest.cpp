@@ -64,14 +64,30 @@ TEST_F(SkinTest, TheMainLayoutHasEveryNamedControl) {
 TEST_F(SkinTest, TheHeadsetPageHasEveryControlItsDeviceLooksUp) {
     auto page = Build("XML/DeviceXml/ri6533device.xml");
     ASSERT_NE(page, nullptr);
-    std::vector<std::string> names = {
-        "custom_eq_option_layout", "custom_eq_name_combo",     "custom_eq_name_edit",
-        "hs_EQ_btn_save",          "hs_EQ_btn_delete",         "6533_MicIn_option",
-        "6533_MicIn_slider",       "6533_MicIn_value",         "6533_MicIn_range",
-        "6533_MicIn_section",      "6533_MicMoniter_option",   "6533_MicMoniter_slider",
-        "6533_MicMoniter_value",   "6533_MicMoniter_range",    "6533_MicMoniter_section",
-        "magic_enable_option",     "magic_option_layout",      "magic_section",
-        "6533_surround_label",     "6533_eq_unsupported_label"};
+    std::vector<std::string> names = {"custom_eq_option_layout",
+                                      "custom_eq_name_combo",
+                                      "custom_eq_name_edit",
+                                      "hs_EQ_btn_save",
+                                      "hs_EQ_btn_delete",
+                                      "6533_MicIn_option",
+                                      "6533_MicIn_slider",
+                                      "6533_MicIn_value",
+                                      "6533_MicIn_range",
+                                      "6533_MicIn_section",
+                                      "6533_MicMoniter_option",
+                                      "6533_MicMoniter_slider",
+                                      "6533_MicMoniter_value",
+                                      "6533_MicMoniter_range",
+                                      "6533_MicMoniter_section",
+                                      "magic_enable_option",
+                                      "magic_option_layout",
+                                      "magic_section",
+                                      "6533_surround_label",
+                                      "6533_eq_unsupported_label",
+                                      "hd_page_switch",
+                                      "6533_voice_Op_tab",
+                                      "deng_Op_tab",
+                                      "light_combo_modeSelect"};
     for (int option = 1; option <= 13; ++option) {
         names.push_back("6533_eq_option_" + std::to_string(option));
     }

@@ -7,7 +7,11 @@
 #include "dui/CListUI.h"
 #include "dui/CProgressUI.h"
 #include "dui/CResourceManager.h"
+#include "lighting/BuiltInEffectList.h"
+#include "lighting/LightControlLayout.h"
+#include "lighting/ui/CLightControlUI.h"
 #include "platform/DebugLog.h"
+#include "platform/JsonFile.h"
 #include "profiles/ProfileListStore.h"
 
 namespace {
@@ -26,7 +30,19 @@ QString Text(const char* key) {
 
 }  // namespace
 
-COstrevanRI6533Device::COstrevanRI6533Device() = default;
+COstrevanRI6533Device::COstrevanRI6533Device()
+    : lightingPanel(std::make_unique<CLightControlUI>(*this, LightDeviceKind::kHeadset)) {
+    lightingPanel->SetDueCallback([this] {
+        LightingState current;
+        {
+            std::lock_guard lock(frameLock);
+            current = lightEngine.Lighting();
+        }
+        if (const auto due = lightingPanel->TakeDueWrite(current)) {
+            ChangeLighting(*due);
+        }
+    });
+}
 
 COstrevanRI6533Device::~COstrevanRI6533Device() {
     lightThread.Stop();
@@ -62,9 +78,42 @@ void COstrevanRI6533Device::InitDevicePage() {
             DebugLog::Write("headset audio: no back end or no playback device");
         }
     }
+    LoadEffectList();
     LoadProfile();
     RefreshPage();
     StartLightThread();
+}
+
+void COstrevanRI6533Device::LoadEffectList() {
+    BuiltInEffectList effects;
+    if (!effects.Load(JsonFile::ReadJson(DefaultFolder() / "default_light.json"), familyType)) {
+        return;
+    }
+    showing = true;
+    lightingPanel->SetEffects(
+        effects.Names(), std::vector<bool>(effects.Visible().begin(), effects.Visible().end()));
+    showing = false;
+}
+
+void COstrevanRI6533Device::ChangeLighting(const LightingState& state) {
+    LightInfo info = profile.GetLightInfo();
+    info.SelectItem = state.mode;
+    info.Light = state.brightness;
+    info.Speed = state.speed;
+    info.Fx = state.direction;
+    info.MultiColor = state.multiColour;
+    info.Red = state.red;
+    info.Green = state.green;
+    info.Blue = state.blue;
+    profile.SetLightInfo(info);
+    profile.Save();
+    {
+        std::lock_guard lock(frameLock);
+        lightEngine.SetLighting(info);
+    }
+    showing = true;
+    lightingPanel->Show(state);
+    showing = false;
 }
 
 void COstrevanRI6533Device::StartLightThread() {
@@ -127,6 +176,14 @@ void COstrevanRI6533Device::RefreshPage() {
     ShowEqualiser();
     ShowLevels();
     ShowVoice();
+    {
+        LightingState current;
+        {
+            std::lock_guard lock(frameLock);
+            current = lightEngine.Lighting();
+        }
+        lightingPanel->Show(current);
+    }
     if (auto* surround = Find<dui::CLabelUI>(QStringLiteral("6533_surround_label"))) {
         surround->SetText(Text(audio.Surround() != 0 ? "hd_surround_on" : "hd_surround_off"));
         surround->SetVisible(audio.Available() && audio.Features().equaliser);
@@ -262,10 +319,17 @@ void COstrevanRI6533Device::Notify(dui::TNotifyUI& msg) {
     if (showing || msg.pSender == nullptr || !OwnsControl(msg.pSender)) {
         return;
     }
-    if (OnEqualiserNotify(msg) || OnLevelNotify(msg)) {
+    if (OnEqualiserNotify(msg) || OnLevelNotify(msg) || OnVoiceNotify(msg)) {
         return;
     }
-    OnVoiceNotify(msg);
+    LightingState current;
+    {
+        std::lock_guard lock(frameLock);
+        current = lightEngine.Lighting();
+    }
+    if (const auto changed = lightingPanel->Apply(msg, current)) {
+        ChangeLighting(*changed);
+    }
 }
 
 bool COstrevanRI6533Device::OnEqualiserNotify(const dui::TNotifyUI& msg) {

@@ -18,6 +18,7 @@
 namespace dui {
 class CSliderUI;
 }
+class CLightControlUI;
 
 class COstrevanRI6533Device : public COstrevanUSBDevice {
 public:
@@ -56,6 +57,9 @@ private:
     bool OnLevelNotify(const dui::TNotifyUI& msg);
     bool OnVoiceNotify(const dui::TNotifyUI& msg);
     void SaveCustomPreset();
+    // A lighting choice of the user: kept in the profile, saved, and rendered from now on.
+    void ChangeLighting(const LightingState& state);
+    void LoadEffectList();
     void ShowEqualiser();
     void ShowLevels();
     void ShowVoice();
@@ -71,6 +75,7 @@ private:
     HeadsetSettings settings{audio, profile};
     HeadsetLightOutput lightOutput{channel};
     std::function<void(const QString&)> messageSink;
+    std::unique_ptr<CLightControlUI> lightingPanel;
     bool audioStarted = false;
     // Guarded by frameLock: the engine runs on the light thread, its lighting is set on the UI
     // thread; `frameReady` tells PresentFrame that a frame was rendered since it last sent one.
