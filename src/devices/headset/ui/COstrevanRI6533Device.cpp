@@ -89,6 +89,10 @@ void COstrevanRI6533Device::LoadEffectList() {
     if (!effects.Load(JsonFile::ReadJson(DefaultFolder() / "default_light.json"), familyType)) {
         return;
     }
+    // Made once, before the light thread that uses it starts.
+    if (!lightingBlock) {
+        lightingBlock.emplace(channel, effects.Codes());
+    }
     showing = true;
     lightingPanel->SetEffects(
         effects.Names(), std::vector<bool>(effects.Visible().begin(), effects.Visible().end()));
@@ -110,6 +114,8 @@ void COstrevanRI6533Device::ChangeLighting(const LightingState& state) {
     {
         std::lock_guard lock(frameLock);
         lightEngine.SetLighting(info);
+        blockLight = info;
+        blockWritePending = true;
     }
     showing = true;
     lightingPanel->Show(state);
@@ -122,6 +128,7 @@ void COstrevanRI6533Device::StartLightThread() {
         if (!channel.IsOpen()) {
             return 100ms;
         }
+        WritePendingBlock();
         if (!channel.IsBusy()) {
             const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now().time_since_epoch());
@@ -132,6 +139,32 @@ void COstrevanRI6533Device::StartLightThread() {
         }
         return 2ms;
     });
+}
+
+void COstrevanRI6533Device::OnConnected() {
+    std::lock_guard lock(frameLock);
+    blockLight = profile.GetLightInfo();
+    blockWritePending = true;
+}
+
+void COstrevanRI6533Device::WritePendingBlock() {
+    LightInfo light;
+    {
+        std::lock_guard lock(frameLock);
+        if (!blockWritePending || !lightingBlock) {
+            return;
+        }
+        blockWritePending = false;
+        light = blockLight;
+    }
+    int result = lightingBlock->ConfigRead() ? kCommandSuccess : lightingBlock->ReadConfig();
+    if (result == kCommandSuccess) {
+        lightingBlock->ApplyLight(light);
+        result = lightingBlock->WriteConfig(lightingBlock->DeviceSlot());
+    }
+    if (result != kCommandSuccess) {
+        DebugLog::Write("headset lighting not written: " + std::to_string(result));
+    }
 }
 
 void COstrevanRI6533Device::StopLightThread() {

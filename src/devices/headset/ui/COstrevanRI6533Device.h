@@ -11,6 +11,7 @@
 #include "devices/headset/HeadsetLightEngine.h"
 #include "devices/headset/HeadsetLightOutput.h"
 #include "devices/headset/HeadsetSettings.h"
+#include "devices/mouse/MousePadController.h"
 #include "lighting/LightThread.h"
 #include "profiles/CRi6533Profiledata.h"
 #include "protocol/COstrevanUSBDevice.h"
@@ -27,6 +28,8 @@ public:
 
     QString GetClass() const override { return QStringLiteral("OstrevanRI6533Device"); }
     void Notify(dui::TNotifyUI& msg) override;
+    // The profile's lighting goes to the headset (on the light thread).
+    void OnConnected() override;
 
     // Binds the page, starts the audio side once, loads the profile and shows it.
     void InitDevicePage() override;
@@ -60,6 +63,8 @@ private:
     // A lighting choice of the user: kept in the profile, saved, and rendered from now on.
     void ChangeLighting(const LightingState& state);
     void LoadEffectList();
+    // Light thread: sends the pending effect settings; the headset's own bytes are kept.
+    void WritePendingBlock();
     void ShowEqualiser();
     void ShowLevels();
     void ShowVoice();
@@ -81,6 +86,11 @@ private:
     // thread; `frameReady` tells PresentFrame that a frame was rendered since it last sent one.
     HeadsetLightEngine lightEngine;
     bool frameReady = false;
-    LightThread lightThread;  // last: it runs on the members above
-    bool showing = false;     // the page is being filled from the state: no change to act on
+    // The headset keeps its effect settings in a block laid out as the mouse pad's; it is read
+    // once and written whenever the lighting changed, on the light thread.
+    std::optional<MousePadController> lightingBlock;
+    bool blockWritePending = false;  // guarded by frameLock
+    LightInfo blockLight;            // guarded by frameLock
+    LightThread lightThread;         // last: it runs on the members above
+    bool showing = false;            // the page is being filled from the state: no change to act on
 };

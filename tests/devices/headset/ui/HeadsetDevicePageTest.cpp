@@ -193,6 +193,21 @@ TEST_F(HeadsetDevicePageTest, TheRenderedLightsGoToTheHeadsetAsLightReports) {
     }
     const auto reports = headset.OutputReports();
     ASSERT_GE(reports.size(), 12u);
+    // On connection the effect settings go to the headset too, effect 3 with speed 4 as 0.
+    device->OnConnected();
+    std::vector<SimPeripheralFirmware::Packet> writes;
+    for (int attempt = 0; attempt < 200 && writes.empty(); ++attempt) {
+        QTest::qWait(5);
+        for (const auto& request : headset.Requests()) {
+            if (request[3] == 0x06) {
+                writes.push_back(request);
+            }
+        }
+    }
+    ASSERT_EQ(writes.size(), 1u);
+    const auto block = headset.Memory().config;
+    EXPECT_EQ(block[MousePadConfig::kRed], 255);
+    EXPECT_EQ(block[MousePadConfig::kSpeed], 0);
     EXPECT_EQ(reports[0], (std::vector<uint8_t>{0xFF, 0x22, 0xAA, 0, 247, 247, 247, 247, 247, 247,
                                                 247, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(reports[4][2], 0xAB);
