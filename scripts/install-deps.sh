@@ -13,6 +13,7 @@ packages=(
     python3
     scdoc desktop-file-utils appstream lintian man-db
     libpulse-dev libkissfft-dev pulseaudio pulseaudio-utils
+    libasound2-dev
     fonts-wqy-microhei
 )
 

@@ -42,8 +42,9 @@ protected:
             if (CControlUI* control = CreateDeviceControl(tag)) {
                 return control;
             }
-            return tag == QLatin1String("OstrevanKeyboardDevice") ? new dui::CHorizontalLayoutUI()
-                                                                  : nullptr;
+            const bool page = tag == QLatin1String("OstrevanKeyboardDevice") ||
+                              tag == QLatin1String("OstrevanRI6533Device");
+            return page ? new dui::CHorizontalLayoutUI() : nullptr;
         }
     };
     std::unique_ptr<PageWindow> window;
@@ -58,6 +59,48 @@ TEST_F(SkinTest, TheMainLayoutHasEveryNamedControl) {
                  "device_power_switch", "No_device_Link", "nodevice_ok_btn", "device_select_prev",
                  "device_select_next", "control_light_status", "setting_progress"},
                 "main.xml");
+}
+
+TEST_F(SkinTest, TheHeadsetPageHasEveryControlItsDeviceLooksUp) {
+    auto page = Build("XML/DeviceXml/ri6533device.xml");
+    ASSERT_NE(page, nullptr);
+    std::vector<std::string> names = {"custom_eq_option_layout",
+                                      "custom_eq_name_combo",
+                                      "custom_eq_name_edit",
+                                      "hs_EQ_btn_save",
+                                      "hs_EQ_btn_delete",
+                                      "6533_MicIn_option",
+                                      "6533_MicIn_slider",
+                                      "6533_MicIn_value",
+                                      "6533_MicIn_range",
+                                      "6533_MicIn_section",
+                                      "6533_MicMoniter_option",
+                                      "6533_MicMoniter_slider",
+                                      "6533_MicMoniter_value",
+                                      "6533_MicMoniter_range",
+                                      "6533_MicMoniter_section",
+                                      "magic_enable_option",
+                                      "magic_option_layout",
+                                      "magic_section",
+                                      "6533_surround_label",
+                                      "6533_eq_unsupported_label",
+                                      "hd_page_switch",
+                                      "6533_voice_Op_tab",
+                                      "deng_Op_tab",
+                                      "light_combo_modeSelect"};
+    for (int option = 1; option <= 13; ++option) {
+        names.push_back("6533_eq_option_" + std::to_string(option));
+    }
+    for (int band = 0; band < 10; ++band) {
+        names.push_back("6533_eq_hz_slider_" + std::to_string(band));
+        names.push_back("6533_eq_hz_value_" + std::to_string(band));
+    }
+    for (int effect = 1; effect <= 6; ++effect) {
+        names.push_back("magic_option_" + std::to_string(effect));
+    }
+    for (const std::string& name : names) {
+        EXPECT_NE(page->FindControl(QString::fromStdString(name)), nullptr) << name;
+    }
 }
 
 TEST_F(SkinTest, TheSmallLayoutsHaveTheirNamedControls) {

@@ -7,6 +7,15 @@
 #include <cstring>
 #include <mutex>
 
+AudioDeviceInfo AudioDeviceInfo::HeadsetDevice(int flow, int index) {
+    AudioDeviceInfo info;
+    info.words[kIndex] = index;
+    info.words[kFlow] = flow;
+    info.words[kType] = flow == kAudioPlayback ? kAudioTypeHeadphones : kAudioTypeMicrophone;
+    info.words[kState] = 1;
+    return info;
+}
+
 namespace AudioValue {
 
 void PutInt32(Buffer& buffer, int32_t value) {

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+enum AudioFlow : int { kAudioPlayback = 0, kAudioRecording = 1 };
+
 // One audio device as the interface numbers it. Word 2 is the device type, word 4 the state
 // (1 active); the other words belong to the back end.
 struct AudioDeviceInfo {
@@ -20,12 +22,13 @@ struct AudioDeviceInfo {
     static constexpr size_t kIndex = 0;  // the back end's own number of the device
     static constexpr size_t kFlow = 1;
 
+    // An active headset device: headphones for playback, a microphone for recording.
+    static AudioDeviceInfo HeadsetDevice(int flow, int index);
+
     int32_t Type() const { return words[kType]; }
     int32_t State() const { return words[kState]; }
     bool operator==(const AudioDeviceInfo&) const = default;
 };
-
-enum AudioFlow : int { kAudioPlayback = 0, kAudioRecording = 1 };
 
 // Device types the endpoint choice looks for.
 enum AudioDeviceType : int32_t {

@@ -88,12 +88,7 @@ int SimAudioChip::GetDeviceById(int flow, int index, AudioDeviceInfo& info) {
     if (index < 0 || index >= count) {
         return kFailure;
     }
-    info = {};
-    info.words[AudioDeviceInfo::kIndex] = index;
-    info.words[AudioDeviceInfo::kFlow] = flow;
-    info.words[AudioDeviceInfo::kType] =
-        flow == kAudioPlayback ? kAudioTypeHeadphones : kAudioTypeMicrophone;
-    info.words[AudioDeviceInfo::kState] = 1;
+    info = AudioDeviceInfo::HeadsetDevice(flow, index);
     return 0;
 }
 

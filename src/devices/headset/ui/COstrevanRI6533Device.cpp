@@ -7,7 +7,11 @@
 #include "dui/CListUI.h"
 #include "dui/CProgressUI.h"
 #include "dui/CResourceManager.h"
+#include "lighting/BuiltInEffectList.h"
+#include "lighting/LightControlLayout.h"
+#include "lighting/ui/CLightControlUI.h"
 #include "platform/DebugLog.h"
+#include "platform/JsonFile.h"
 #include "profiles/ProfileListStore.h"
 
 namespace {
@@ -26,9 +30,22 @@ QString Text(const char* key) {
 
 }  // namespace
 
-COstrevanRI6533Device::COstrevanRI6533Device() = default;
+COstrevanRI6533Device::COstrevanRI6533Device()
+    : lightingPanel(std::make_unique<CLightControlUI>(*this, LightDeviceKind::kHeadset)) {
+    lightingPanel->SetDueCallback([this] {
+        LightingState current;
+        {
+            std::lock_guard lock(frameLock);
+            current = lightEngine.Lighting();
+        }
+        if (const auto due = lightingPanel->TakeDueWrite(current)) {
+            ChangeLighting(*due);
+        }
+    });
+}
 
 COstrevanRI6533Device::~COstrevanRI6533Device() {
+    lightThread.Stop();
     if (m_pManager != nullptr) {
         m_pManager->RemoveNotifier(this);
     }
@@ -61,8 +78,97 @@ void COstrevanRI6533Device::InitDevicePage() {
             DebugLog::Write("headset audio: no back end or no playback device");
         }
     }
+    LoadEffectList();
     LoadProfile();
     RefreshPage();
+    StartLightThread();
+}
+
+void COstrevanRI6533Device::LoadEffectList() {
+    BuiltInEffectList effects;
+    if (!effects.Load(JsonFile::ReadJson(DefaultFolder() / "default_light.json"), familyType)) {
+        return;
+    }
+    // Made once, before the light thread that uses it starts.
+    if (!lightingBlock) {
+        lightingBlock.emplace(channel, effects.Codes());
+    }
+    showing = true;
+    lightingPanel->SetEffects(
+        effects.Names(), std::vector<bool>(effects.Visible().begin(), effects.Visible().end()));
+    showing = false;
+}
+
+void COstrevanRI6533Device::ChangeLighting(const LightingState& state) {
+    LightInfo info = profile.GetLightInfo();
+    info.SelectItem = state.mode;
+    info.Light = state.brightness;
+    info.Speed = state.speed;
+    info.Fx = state.direction;
+    info.MultiColor = state.multiColour;
+    info.Red = state.red;
+    info.Green = state.green;
+    info.Blue = state.blue;
+    profile.SetLightInfo(info);
+    profile.Save();
+    {
+        std::lock_guard lock(frameLock);
+        lightEngine.SetLighting(info);
+        blockLight = info;
+        blockWritePending = true;
+    }
+    showing = true;
+    lightingPanel->Show(state);
+    showing = false;
+}
+
+void COstrevanRI6533Device::StartLightThread() {
+    using namespace std::chrono_literals;
+    lightThread.Start([this]() -> std::chrono::steady_clock::duration {
+        if (!channel.IsOpen()) {
+            return 100ms;
+        }
+        WritePendingBlock();
+        if (!channel.IsBusy()) {
+            const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now().time_since_epoch());
+            std::lock_guard lock(frameLock);
+            if (lightEngine.Tick(static_cast<uint32_t>(now.count()), lightValues)) {
+                frameReady = true;
+            }
+        }
+        return 2ms;
+    });
+}
+
+void COstrevanRI6533Device::OnConnected() {
+    std::lock_guard lock(frameLock);
+    blockLight = profile.GetLightInfo();
+    blockWritePending = true;
+}
+
+void COstrevanRI6533Device::WritePendingBlock() {
+    LightInfo light;
+    {
+        std::lock_guard lock(frameLock);
+        if (!blockWritePending || !lightingBlock) {
+            return;
+        }
+        blockWritePending = false;
+        light = blockLight;
+    }
+    int result = lightingBlock->ConfigRead() ? kCommandSuccess : lightingBlock->ReadConfig();
+    if (result == kCommandSuccess) {
+        lightingBlock->ApplyLight(light);
+        result = lightingBlock->WriteConfig(lightingBlock->DeviceSlot());
+    }
+    if (result != kCommandSuccess) {
+        DebugLog::Write("headset lighting not written: " + std::to_string(result));
+    }
+}
+
+void COstrevanRI6533Device::StopLightThread() {
+    lightThread.Stop();
 }
 
 void COstrevanRI6533Device::SetProfilePaths() {
@@ -93,6 +199,8 @@ int COstrevanRI6533Device::LoadProfile() {
         return 0;
     }
     settings.LoadProfile();
+    std::lock_guard lock(frameLock);
+    lightEngine.SetLighting(profile.GetLightInfo());
     return 1;
 }
 
@@ -101,6 +209,14 @@ void COstrevanRI6533Device::RefreshPage() {
     ShowEqualiser();
     ShowLevels();
     ShowVoice();
+    {
+        LightingState current;
+        {
+            std::lock_guard lock(frameLock);
+            current = lightEngine.Lighting();
+        }
+        lightingPanel->Show(current);
+    }
     if (auto* surround = Find<dui::CLabelUI>(QStringLiteral("6533_surround_label"))) {
         surround->SetText(Text(audio.Surround() != 0 ? "hd_surround_on" : "hd_surround_off"));
         surround->SetVisible(audio.Available() && audio.Features().equaliser);
@@ -236,10 +352,17 @@ void COstrevanRI6533Device::Notify(dui::TNotifyUI& msg) {
     if (showing || msg.pSender == nullptr || !OwnsControl(msg.pSender)) {
         return;
     }
-    if (OnEqualiserNotify(msg) || OnLevelNotify(msg)) {
+    if (OnEqualiserNotify(msg) || OnLevelNotify(msg) || OnVoiceNotify(msg)) {
         return;
     }
-    OnVoiceNotify(msg);
+    LightingState current;
+    {
+        std::lock_guard lock(frameLock);
+        current = lightEngine.Lighting();
+    }
+    if (const auto changed = lightingPanel->Apply(msg, current)) {
+        ChangeLighting(*changed);
+    }
 }
 
 bool COstrevanRI6533Device::OnEqualiserNotify(const dui::TNotifyUI& msg) {
@@ -370,7 +493,16 @@ bool COstrevanRI6533Device::OnVoiceNotify(const dui::TNotifyUI& msg) {
 
 void COstrevanRI6533Device::PresentFrame() {
     COstrevanUSBDevice::PresentFrame();
-    if (frameSending && frameOutputEnabled.load() != 0) {
-        lightOutput.SendFrame(FrameCopy());
+    if (frameOutputEnabled.load() == 0) {
+        return;
     }
+    {
+        std::lock_guard lock(frameLock);
+        // Nothing rendered (the user's own effects): the headset keeps what it shows.
+        if (!frameReady) {
+            return;
+        }
+        frameReady = false;
+    }
+    lightOutput.SendFrame(FrameCopy());
 }

@@ -8,14 +8,18 @@
 #include <memory>
 
 #include "devices/headset/HeadsetAudio.h"
+#include "devices/headset/HeadsetLightEngine.h"
 #include "devices/headset/HeadsetLightOutput.h"
 #include "devices/headset/HeadsetSettings.h"
+#include "devices/mouse/MousePadController.h"
+#include "lighting/LightThread.h"
 #include "profiles/CRi6533Profiledata.h"
 #include "protocol/COstrevanUSBDevice.h"
 
 namespace dui {
 class CSliderUI;
 }
+class CLightControlUI;
 
 class COstrevanRI6533Device : public COstrevanUSBDevice {
 public:
@@ -24,6 +28,8 @@ public:
 
     QString GetClass() const override { return QStringLiteral("OstrevanRI6533Device"); }
     void Notify(dui::TNotifyUI& msg) override;
+    // The profile's lighting goes to the headset (on the light thread).
+    void OnConnected() override;
 
     // Binds the page, starts the audio side once, loads the profile and shows it.
     void InitDevicePage() override;
@@ -40,8 +46,9 @@ public:
     void SetMessageSink(std::function<void(const QString& key)> sink) {
         messageSink = std::move(sink);
     }
-    // While on, PresentFrame sends the light values to the headset.
-    void SetFrameSending(bool on) { frameSending = on; }
+    // The light thread renders the profile's lighting; PresentFrame sends each new frame.
+    void StartLightThread();
+    void StopLightThread();
 
     HeadsetSettings& Settings() { return settings; }
     HeadsetAudio& Audio() { return audio; }
@@ -53,6 +60,11 @@ private:
     bool OnLevelNotify(const dui::TNotifyUI& msg);
     bool OnVoiceNotify(const dui::TNotifyUI& msg);
     void SaveCustomPreset();
+    // A lighting choice of the user: kept in the profile, saved, and rendered from now on.
+    void ChangeLighting(const LightingState& state);
+    void LoadEffectList();
+    // Light thread: sends the pending effect settings; the headset's own bytes are kept.
+    void WritePendingBlock();
     void ShowEqualiser();
     void ShowLevels();
     void ShowVoice();
@@ -68,7 +80,17 @@ private:
     HeadsetSettings settings{audio, profile};
     HeadsetLightOutput lightOutput{channel};
     std::function<void(const QString&)> messageSink;
+    std::unique_ptr<CLightControlUI> lightingPanel;
     bool audioStarted = false;
-    bool frameSending = false;
-    bool showing = false;  // the page is being filled from the state: no change to act on
+    // Guarded by frameLock: the engine runs on the light thread, its lighting is set on the UI
+    // thread; `frameReady` tells PresentFrame that a frame was rendered since it last sent one.
+    HeadsetLightEngine lightEngine;
+    bool frameReady = false;
+    // The headset keeps its effect settings in a block laid out as the mouse pad's; it is read
+    // once and written whenever the lighting changed, on the light thread.
+    std::optional<MousePadController> lightingBlock;
+    bool blockWritePending = false;  // guarded by frameLock
+    LightInfo blockLight;            // guarded by frameLock
+    LightThread lightThread;         // last: it runs on the members above
+    bool showing = false;            // the page is being filled from the state: no change to act on
 };
