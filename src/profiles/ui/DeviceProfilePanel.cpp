@@ -255,11 +255,11 @@ void DeviceProfilePanel::Rename() {
         return;
     }
     const ProfileListResult result = store.RenameProfileAt(index, edit->GetText().toStdString());
-    if (result == ProfileListResult::Ok) {
-        ShowList(index);
-    } else if (services.message) {
+    if (result != ProfileListResult::Ok && services.message) {
         services.message(QLatin1String(RenameRefusalKey(result)));
     }
+    // A refused name does not stay in the edit, where it would pass for the profile's name.
+    ShowList(index);
 }
 
 void DeviceProfilePanel::Reset() {

@@ -1127,6 +1127,8 @@ TEST_F(ProfilePanelTest, RefusedRenamesAndExportsAreToldWithTheirReason) {
     Click(QStringLiteral("device_profile_edit_save_btn"));
     EXPECT_EQ(told, std::vector<QString>{"profile_name_invalid_text"});
     EXPECT_EQ(Names(*device), std::vector<std::string>{"Profile1"});
+    EXPECT_EQ(window->Find(QStringLiteral("device_profile_name_edit"))->GetText(),
+              QStringLiteral("Profile1"));
 
     TempFolder files;
     std::filesystem::create_directory(files.path() / "folder.json");
