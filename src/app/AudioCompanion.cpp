@@ -96,6 +96,12 @@ bool AudioCompanion::Start(QString& error) {
     return true;
 }
 
+void AudioCompanion::SendStyleColour(const std::array<int32_t, 3>& levels) {
+    std::vector<int32_t> values(spectrum_wire::kStyleColourValues, 0);
+    std::copy(levels.begin(), levels.end(), values.begin());
+    server_.SendToAll(spectrum_wire::Encode(spectrum_wire::Kind::StyleColour, values));
+}
+
 bool AudioCompanion::Running() const {
     return process_ != nullptr && process_->state() != QProcess::NotRunning;
 }
@@ -152,6 +158,9 @@ void AudioCompanion::OnMessage(spectrum_wire::Kind kind, std::span<const uint8_t
                 device->FeedAudioLevels(levels);
             }
         }
+        return;
+    }
+    if (kind != spectrum_wire::Kind::Spectrum) {
         return;
     }
     const auto feed = bands_.Process(payload);

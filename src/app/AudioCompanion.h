@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <span>
 #include <vector>
@@ -35,6 +36,9 @@ public:
 
     // Listens and starts the companion; false with `error` set when either cannot be done.
     bool Start(QString& error);
+    // SendStyleColour: the chosen music style's red, green, blue levels to the companion, now
+    // and whenever it connects again.
+    void SendStyleColour(const std::array<int32_t, 3>& levels);
     void SetStatusListener(StatusListener listener) { statusListener_ = std::move(listener); }
     // The companion process is running now.
     bool Running() const;

@@ -266,12 +266,17 @@ int main(int argc, char** argv) {
                       << '\n';
             ShowAudioStatus(*window, false, error);
         }
+        // SendStyleColour: the music window's chosen style, now and after each change.
+        window->SetStyleColourSink([&audio](const AudioStyleSet& styles) {
+            audio->SendStyleColour(StyleColourLevels(styles));
+        });
     }
 
     const int result = QApplication::exec();
 
     audio.reset();
     window->SetLightStatusListener(nullptr);
+    window->SetStyleColourSink(nullptr);
     window.reset();
     dui::CResourceManager::GetInstance().Release();
     SimulatedProducts::Instance().UnplugAll();

@@ -30,6 +30,8 @@ bool LengthFits(uint32_t kind, uint32_t length) {
             return length == kLevelValues * 4;
         case Kind::Status:
             return length >= 4 && length <= (1 + kMaxStatusText) * 4;
+        case Kind::StyleColour:
+            return length == kStyleColourValues * 4;
     }
     return false;
 }

@@ -6,6 +6,8 @@
 // signed values. Kinds: 1 a spectrum record (at most 4280 bytes; the program uses the first
 // 500 values), 2 six colour levels, 3 the companion's capture status (one value, 0 capturing
 // or 1 no sound server, then the reason as one value per byte of UTF-8 text, at most 256).
+// The program sends the companion kind 4, the chosen music style's red, green and blue levels
+// (0-9) followed by seven zeros; the companion answers with kind 2 levels coloured by them.
 //
 // The reader refuses, and skips, a message of an unknown kind, of a length that is no whole
 // number of values, or of the wrong length for its kind: the stream stays in step, so the
@@ -30,7 +32,9 @@ constexpr std::size_t kLevelValues = 6;
 
 constexpr std::size_t kMaxStatusText = 256;
 
-enum class Kind : uint32_t { Spectrum = 1, Levels = 2, Status = 3 };
+constexpr std::size_t kStyleColourValues = 10;
+
+enum class Kind : uint32_t { Spectrum = 1, Levels = 2, Status = 3, StyleColour = 4 };
 enum class CaptureStatus : int32_t { Capturing = 0, NoSoundServer = 1 };
 
 struct StatusMessage {

@@ -23,6 +23,7 @@
 #include "dui/CResourceManager.h"
 #include "hid/DefaultHidBackend.h"
 #include "hid/DeviceGrabThread.h"
+#include "lighting/ui/MusicWnd.h"
 #include "macros/ui/CMacroControlUI.h"
 #include "platform/DataFolders.h"
 #include "platform/DebugLog.h"
@@ -328,6 +329,44 @@ void CMainWnd::ShowAboutWindow() {
     window->ShowWindow(true, true);
 }
 
+void CMainWnd::SetStyleColourSink(std::function<void(const AudioStyleSet&)> sink) {
+    m_styleColourSink = std::move(sink);
+    if (m_styleColourSink) {
+        m_styleColourSink(m_audioStyles);
+    }
+}
+
+void CMainWnd::OpenMusicWindow() {
+    if (m_childWindows[kChildMusic]) {
+        return;
+    }
+    const std::filesystem::path userFile = DataFolders::ProductDataFolder() / "AudioFile.json";
+    m_audioStyles = LoadAudioStyles(userFile, DataFolders::DefaultDataFolder() / "AudioFile.json");
+    auto* window = new MusicWnd();
+    if (!window->Create(this, QStringLiteral("  "))) {
+        DebugLog::Write("music.xml: " + window->GetLastError().toStdString());
+        delete window;
+        return;
+    }
+    window->SetWindowDpi(m_dpi);
+    window->resize(m_pm.ScaleSize(QSize(MusicWnd::kWidth, MusicWnd::kHeight)));
+    window->SetStyles(m_audioStyles);
+    m_childWindows[kChildMusic] = window;
+    window->CenterWindow();
+    const dui::UINT result = window->ShowModal();
+    if (result == MusicWnd::kConfirmed) {
+        m_audioStyles = window->Styles();
+        if (m_styleColourSink) {
+            m_styleColourSink(m_audioStyles);
+        }
+        if (!SaveAudioStyles(userFile, m_audioStyles)) {
+            ShowMessage(this, {}, QStringLiteral("audio_file_save_failed"), m_dpi, false,
+                        kMessageNotice);
+        }
+    }
+    window->deleteLater();
+}
+
 void CMainWnd::ShowSkinFrame() {
     auto* frame = new CSkinFrame(*this, m_buttons[kSkin]);
     frame->Open();
@@ -400,6 +439,8 @@ void CMainWnd::OnWindowInit() {
         }
     });
     WarnIfDataFolderCannotBeWritten();
+    m_audioStyles = LoadAudioStyles(DataFolders::ProductDataFolder() / "AudioFile.json",
+                                    DataFolders::DefaultDataFolder() / "AudioFile.json");
 }
 
 void CMainWnd::WarnIfDataFolderCannotBeWritten() {
@@ -463,6 +504,8 @@ void CMainWnd::OnClickNotify(TNotifyUI& msg) {
         ShowSkinFrame();
     } else if (sender != nullptr && sender == m_buttons[kSet]) {
         ShowSettingsWindow(false);
+    } else if (name == QLatin1String("music_setting_btn")) {
+        OpenMusicWindow();
     } else if (name == QLatin1String("deng_same_mode")) {
         if (COstrevanUSBDevice* selected = SelectedDevice()) {
             m_sync->CopyToAll(*selected, Devices());

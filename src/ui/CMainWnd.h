@@ -17,6 +17,7 @@
 #include "hid/DeviceList.h"
 #include "hid/HidBackend.h"
 #include "hid/UsbDeviceTables.h"
+#include "lighting/AudioStyleFile.h"
 #include "platform/WorkerSlots.h"
 #include "ui/DeviceGrabSink.h"
 #include "ui/IDeviceHost.h"
@@ -90,6 +91,13 @@ public:
     // Sets the light-control flag (0 or 1), passes it to the devices, shows it on
     // "control_light_status" and tells the status listener.
     void SetLightControl(int flag);
+    // "music_setting_btn": the music window, modal; a confirmed set becomes the window's, is
+    // saved to "AudioFile.json" and sent to the audio companion. Nothing while it is open.
+    void OpenMusicWindow();
+    const AudioStyleSet& AudioStyles() const { return m_audioStyles; }
+    // Where the chosen style's colour levels go (SendStyleColour): the audio companion.
+    void SetStyleColourSink(std::function<void(const AudioStyleSet&)> sink);
+    QWidget* MusicWindow() const { return m_childWindows[kChildMusic]; }
     // Told every new light-control flag, for the programs that follow it.
     void SetLightStatusListener(std::function<void(int flag)> listener) {
         m_lightStatusListener = std::move(listener);
@@ -214,6 +222,8 @@ private:
     int m_lightControl = 1;
     std::function<void(int)> m_lightStatusListener;
     std::unique_ptr<SynchronisedLighting> m_sync;
+    AudioStyleSet m_audioStyles;
+    std::function<void(const AudioStyleSet&)> m_styleColourSink;
     PowerBroadcast m_power;
     PowerEvents* m_powerEvents = nullptr;
     int m_active = 0;

@@ -2,6 +2,7 @@
 
 #include "dui/CDialogBuilder.h"
 #include "dui/CPaintManagerUI.h"
+#include "lighting/ui/CAudioRecordUI.h"
 #include "macros/ui/CMacroControlUI.h"
 #include "macros/ui/CRedioMacroButtonUI.h"
 #include "ui/CDeviceKeyButtonUI.h"
@@ -15,6 +16,7 @@ void RegisterDeviceControls() {
     factory.RegistControl(QStringLiteral("CRedioMacroButtonUI"),
                           [] { return new CRedioMacroButtonUI; });
     factory.RegistControl(QStringLiteral("CMacroControlUI"), [] { return new CMacroControlUI; });
+    factory.RegistControl(QStringLiteral("CAudioRecordUI"), [] { return new CAudioRecordUI; });
 }
 
 dui::CControlUI* CreateDeviceControl(const QString& tag) {
@@ -26,6 +28,9 @@ dui::CControlUI* CreateDeviceControl(const QString& tag) {
     }
     if (tag.compare(QStringLiteral("MacroControl"), Qt::CaseInsensitive) == 0) {
         return new CMacroControlUI;
+    }
+    if (tag.compare(QStringLiteral("AudioRecord"), Qt::CaseInsensitive) == 0) {
+        return new CAudioRecordUI;
     }
     if (tag.compare(QStringLiteral("RedioMacroButton"), Qt::CaseInsensitive) == 0) {
         return new CRedioMacroButtonUI;

@@ -159,6 +159,36 @@ TEST_F(AudioCompanionTest, TheCompanionRunsOnlyWhileAnAudioEffectShowsAndTellsWh
     EXPECT_EQ(told.size(), 1u);
 }
 
+TEST_F(AudioCompanionTest, TheStyleColourReachesTheCompanionNowAndAfterItConnectsAgain) {
+    AudioCompanion companion(List(), QStringLiteral(MOSKERAL_AUDIO_COMPANION));
+    QString error;
+    ASSERT_TRUE(companion.Start(error)) << error.toStdString();
+    const QString path = QString::fromStdString((folder_ / AudioCompanion::kSocketName).string());
+    const auto expected = spectrum_wire::Encode(Kind::StyleColour,
+                                                std::vector<int32_t>{9, 1, 4, 0, 0, 0, 0, 0, 0, 0});
+    const auto receive = [&](QLocalSocket& client) {
+        QByteArray bytes;
+        QElapsedTimer timer;
+        timer.start();
+        while (bytes.size() < static_cast<qsizetype>(expected.size()) && timer.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            client.waitForReadyRead(20);
+            bytes += client.readAll();
+        }
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+    QLocalSocket first;
+    first.connectToServer(path);
+    ASSERT_TRUE(first.waitForConnected(1000));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    companion.SendStyleColour({9, 1, 4});
+    EXPECT_EQ(receive(first), expected);
+    QLocalSocket second;
+    second.connectToServer(path);
+    ASSERT_TRUE(second.waitForConnected(1000));
+    EXPECT_EQ(receive(second), expected);
+}
+
 TEST_F(AudioCompanionTest, AMissingCompanionIsReportedAndNothingListens) {
     AudioCompanion companion(List(), QString::fromStdString((folder_ / "absent").string()));
     QString error;

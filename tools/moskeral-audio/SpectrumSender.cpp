@@ -56,6 +56,25 @@ bool SpectrumSender::Send(std::span<const uint8_t> message) {
     return socket_ >= 0;
 }
 
+bool SpectrumSender::Receive(std::vector<uint8_t>& bytes) {
+    uint8_t buffer[512];
+    while (socket_ >= 0) {
+        const ssize_t n = ::recv(socket_, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0) {
+            bytes.insert(bytes.end(), buffer, buffer + n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return true;
+        }
+        Disconnect();
+    }
+    return false;
+}
+
 void SpectrumSender::Disconnect() {
     if (socket_ >= 0) {
         ::close(socket_);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 class SpectrumSender {
 public:
@@ -17,6 +18,9 @@ public:
     bool Connected() const { return socket_ >= 0; }
     // False (and disconnected) when the message could not be sent whole.
     bool Send(std::span<const uint8_t> message);
+    // Whatever the program has sent meanwhile, without waiting; false once the connection has
+    // ended (it is then closed).
+    bool Receive(std::vector<uint8_t>& bytes);
     void Disconnect();
 
 private:

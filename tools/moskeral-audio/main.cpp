@@ -18,6 +18,7 @@
 #include "PulseCapture.h"
 #include "SpectrumAnalyzer.h"
 #include "SpectrumSender.h"
+#include "StyleColour.h"
 #include "WavFile.h"
 #include "platform/SpectrumWire.h"
 #include "platform/UserSocketPath.h"
@@ -175,6 +176,10 @@ int RunCapture(const Options& options, SpectrumSender& sender) {
     using spectrum_wire::CaptureStatus;
     // The state the program last heard; -1 none yet on this connection.
     int sentStatus = -1;
+    // The music style the program chose; the colour levels go out only once it has said.
+    std::optional<StyleLevels> style;
+    SpectrumFrameReader fromProgram;
+    std::vector<uint8_t> received;
     while (stopRequested == 0) {
         std::string error;
         if (!options.dump && !sender.Connected()) {
@@ -190,6 +195,7 @@ int RunCapture(const Options& options, SpectrumSender& sender) {
             toldNoProgram = false;
             // A new connection hears the capture's state afresh.
             sentStatus = -1;
+            fromProgram = SpectrumFrameReader{};
         }
         if (!capture.IsOpen()) {
             if (!capture.Open(error)) {
@@ -224,6 +230,14 @@ int RunCapture(const Options& options, SpectrumSender& sender) {
             watcher.Stop();
             continue;
         }
+        received.clear();
+        if (!options.dump && sender.Receive(received) && !received.empty()) {
+            fromProgram.Feed(received, [&style](const SpectrumFrameReader::Message& message) {
+                if (message.kind == spectrum_wire::Kind::StyleColour) {
+                    style = StyleFromPayload(message.payload);
+                }
+            });
+        }
         if (watcher.TakeChange()) {
             // Opened again, the capture takes the new default output's monitor.
             capture.Close();
@@ -234,6 +248,10 @@ int RunCapture(const Options& options, SpectrumSender& sender) {
                 std::fflush(stdout);
             } else {
                 sender.Send(spectrum_wire::Encode(spectrum_wire::Kind::Spectrum, record));
+                if (style) {
+                    sender.Send(spectrum_wire::Encode(spectrum_wire::Kind::Levels,
+                                                      ColourLevels(record, *style)));
+                }
             }
         });
     }

@@ -38,9 +38,21 @@ void SpectrumServer::OnConnection() {
             continue;
         }
         readers_.emplace(socket, SpectrumFrameReader{});
+        if (!greeting_.empty()) {
+            socket->write(reinterpret_cast<const char*>(greeting_.data()),
+                          static_cast<qint64>(greeting_.size()));
+        }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadable(socket); });
         connect(socket, &QLocalSocket::disconnected, this,
                 [this, socket] { OnDisconnected(socket); });
+    }
+}
+
+void SpectrumServer::SendToAll(std::vector<uint8_t> message) {
+    greeting_ = std::move(message);
+    for (auto& [socket, reader] : readers_) {
+        socket->write(reinterpret_cast<const char*>(greeting_.data()),
+                      static_cast<qint64>(greeting_.size()));
     }
 }
 

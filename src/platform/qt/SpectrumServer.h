@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <span>
+#include <vector>
 
 #include "platform/SpectrumWire.h"
 
@@ -32,6 +33,10 @@ public:
     bool Listen(const QString& path);
     QString ErrorString() const { return error_; }
 
+    // Writes `message` to every connection and to every later one when it connects (the
+    // companion restarted must hear it too).
+    void SendToAll(std::vector<uint8_t> message);
+
     std::size_t Refused() const { return refused_; }
     std::size_t Dropped() const { return dropped_; }
     std::size_t Truncated() const { return truncated_; }
@@ -46,6 +51,7 @@ private:
     QLocalServer* server_ = nullptr;
     std::map<QLocalSocket*, SpectrumFrameReader> readers_;
     QString error_;
+    std::vector<uint8_t> greeting_;
     std::size_t refused_ = 0;
     std::size_t dropped_ = 0;
     std::size_t truncated_ = 0;

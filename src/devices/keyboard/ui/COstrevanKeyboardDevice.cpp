@@ -17,6 +17,7 @@
 #include "dui/CResourceManager.h"
 #include "keys/KeyFunctionName.h"
 #include "keys/KeyTables.h"
+#include "lighting/ui/CAudioLightingPanel.h"
 #include "lighting/ui/CColorSelectWnd.h"
 #include "lighting/ui/CLightControlUI.h"
 #include "macros/ui/CMacroControlUI.h"
@@ -136,6 +137,7 @@ COstrevanKeyboardDevice::COstrevanKeyboardDevice()
       poster(std::make_unique<EventPoster>(*queue)),
       controller(std::make_unique<KeyboardController>(channel, keyboardLighting)),
       lightingPanel(std::make_unique<CLightControlUI>(*this, LightDeviceKind::kKeyboard)),
+      audioPanel(std::make_unique<CAudioLightingPanel>(*this)),
       keySetPanel(std::make_unique<KeyboardKeySetPanel>(*this)),
       profilePanel(std::make_unique<DeviceProfilePanel>(*this)) {
     controller->SetEventSink(poster.get());
@@ -179,7 +181,20 @@ void COstrevanKeyboardDevice::Notify(dui::TNotifyUI& msg) {
     }
     if (const auto changed = lightingPanel->Apply(msg, keyboardLighting.Lighting())) {
         ChangeLighting(*changed);
+        return;
     }
+    if (const auto audio = audioPanel->Apply(msg, profile.GetAudioLightInfo())) {
+        ChangeAudioLighting(*audio);
+    }
+}
+
+void COstrevanKeyboardDevice::ChangeAudioLighting(const AudioLightInfo& info) {
+    profile.SetAudioLightInfo(info);
+    profile.Save();
+    SetAudioLighting(FromAudioLightInfo(info));
+    showing = true;
+    audioPanel->Show(info);
+    showing = false;
 }
 
 bool COstrevanKeyboardDevice::OnPaintNotify(const dui::TNotifyUI& msg) {
@@ -689,6 +704,7 @@ void COstrevanKeyboardDevice::RefreshPage() {
     LoadMacroAndLightLists();
     showing = true;
     lightingPanel->Show(keyboardLighting.Lighting());
+    audioPanel->Show(profile.GetAudioLightInfo());
     ShowSystemStages();
     RefreshKeyDisplay();
     showing = false;

@@ -26,6 +26,7 @@ class SingleKeyCapture;
 struct ProfilePanelServices;
 class KeyboardKeySetPanel;
 class CLightControlUI;
+class CAudioLightingPanel;
 class WindowMessageQueue;
 
 class COstrevanKeyboardDevice : public COstrevanUSBDevice {
@@ -81,6 +82,9 @@ public:
     void StartSyncThread(int linkType) override;
     void StopSyncThread(int linkType) override;
 
+    // An audio colour choice of the user: stored in the profile ("AudioLightInfo"), saved and
+    // drawn by the keyboard's audio effect.
+    void ChangeAudioLighting(const AudioLightInfo& info);
     // A lighting choice of the user: taken by the lighting, stored in the profile, saved and
     // written to the keyboard.
     void ChangeLighting(const LightingState& state);
@@ -194,6 +198,7 @@ private:
     std::unique_ptr<EventPoster> poster;
     std::unique_ptr<KeyboardController> controller;
     std::unique_ptr<CLightControlUI> lightingPanel;
+    std::unique_ptr<CAudioLightingPanel> audioPanel;  // the lighting tab's audio colour page
     bool paletteOpen = false;
     std::unique_ptr<KeyboardKeySetPanel> keySetPanel;
     std::unique_ptr<DeviceProfilePanel> profilePanel;
