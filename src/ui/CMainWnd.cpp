@@ -23,6 +23,7 @@
 #include "hid/DefaultHidBackend.h"
 #include "hid/DeviceGrabThread.h"
 #include "macros/ui/CMacroControlUI.h"
+#include "macros/ui/CShootControlUI.h"
 #include "platform/DataFolders.h"
 #include "platform/DebugLog.h"
 #include "platform/JsonFile.h"

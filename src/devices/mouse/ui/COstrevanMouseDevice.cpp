@@ -24,6 +24,8 @@
 #include "lighting/ColourOptionFile.h"
 #include "lighting/ui/CColorSelectWnd.h"
 #include "lighting/ui/CLightControlUI.h"
+#include "macros/ShootData.h"
+#include "macros/ui/CShootControlUI.h"
 #include "platform/DataFolders.h"
 #include "platform/DebugLog.h"
 #include "platform/JsonFile.h"
@@ -105,6 +107,7 @@ COstrevanMouseDevice::COstrevanMouseDevice()
           })),
       lightingPanel(std::make_unique<CLightControlUI>(*this, LightDeviceKind::kMouse)),
       keySetPanel(std::make_unique<KeyboardKeySetPanel>(*this)),
+      shootPanel(std::make_unique<CShootControlUI>(*this)),
       poster(std::make_unique<EventPoster>(*queue)) {
     deviceKind = kKindMouse;
     LoadEffectLists();
@@ -194,6 +197,14 @@ void COstrevanMouseDevice::InitDevicePage() {
         }
     });
     TakeScreenSize();
+    if (FindControl(QStringLiteral("ShootControlItem")) != nullptr) {
+        SetShootDialogs({});
+        shootPanel->SetUserFolder(UserFolder());
+        shootPanel->SetDefaultFolder(DefaultFolder());
+        shootPanel->InitShootControls();
+        shootPanel->SelectGun(0);
+        shootPanel->SelectBullet(0);
+    }
     SelectSettingsTab(0);
 }
 
@@ -477,8 +488,8 @@ void COstrevanMouseDevice::Notify(dui::TNotifyUI& msg) {
         }
         return;
     }
-    if (OnKeyPageNotify(msg) || OnDpiNotify(msg) || OnSystemNotify(msg) ||
-        OnDisplayPairNotify(msg) || OnPictureSelection(msg)) {
+    if (shootPanel->Notify(msg) || OnKeyPageNotify(msg) || OnDpiNotify(msg) ||
+        OnSystemNotify(msg) || OnDisplayPairNotify(msg) || OnPictureSelection(msg)) {
         return;
     }
     if (const auto changed = lightingPanel->Apply(msg, Lighting())) {
@@ -842,4 +853,34 @@ bool COstrevanMouseDevice::SendButtons() {
     }
     const size_t macros = ReadMacroCount(MacroLibraryFile());
     return controller->UploadButtons(profile.GetKeyList(), macros).result == kCommandSuccess;
+}
+
+void COstrevanMouseDevice::SetShootDialogs(const ShootControlHost& dialogs) {
+    ShootControlHost host = dialogs;
+    host.message = [this](const QString& text) {
+        if (messageSink) {
+            messageSink(text);
+        } else {
+            DebugLog::Write(text.toStdString());
+        }
+    };
+    host.upload = [this] { UploadShootData(); };
+    shootPanel->SetHost(std::move(host));
+}
+
+int COstrevanMouseDevice::UploadShootData() {
+    std::array<Json::Value, Shoot::kGunCount> guns;
+    for (int gun = 0; gun < Shoot::kGunCount; ++gun) {
+        guns[static_cast<size_t>(gun)] = JsonFile::ReadJson(Shoot::GunFile(UserFolder(), gun));
+    }
+    const auto table = Shoot::BuildShootTable(guns);
+    if (!table) {
+        ShowMessage("shoot_table_too_large_text");
+        return kCommandRefused;
+    }
+    const int result = controller->UploadShootTable(*table);
+    if (result != kCommandSuccess) {
+        ShowMessage("shoot_send_failed_text");
+    }
+    return result;
 }

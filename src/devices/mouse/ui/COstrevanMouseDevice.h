@@ -14,6 +14,8 @@
 #include "protocol/COstrevanUSBDevice.h"
 
 class CLightControlUI;
+class CShootControlUI;
+struct ShootControlHost;
 class KeyboardKeySetPanel;
 class KeyboardConsumerLink;
 class WindowMessageQueue;
@@ -79,6 +81,12 @@ public:
     // did not take them.
     bool SendButtons();
     KeyboardKeySetPanel& KeySetPanel() { return *keySetPanel; }
+    // The four guns of the shooting tab to the mouse; a table too large for the mouse, or a
+    // mouse that did not take it, is told through the message sink.
+    int UploadShootData();
+    CShootControlUI& ShootPanel() { return *shootPanel; }
+    // File dialogs of the shooting tab (its messages and sending are the device's own).
+    void SetShootDialogs(const ShootControlHost& dialogs);
 
     MouseController& Controller() { return *controller; }
     CMouseProfiledata& Profile() { return profile; }
@@ -111,6 +119,7 @@ private:
     std::unique_ptr<MouseController> controller;
     std::unique_ptr<CLightControlUI> lightingPanel;
     std::unique_ptr<KeyboardKeySetPanel> keySetPanel;
+    std::unique_ptr<CShootControlUI> shootPanel;
     std::function<void(const QString&)> messageSink;
     std::unique_ptr<EventPoster> poster;
     std::unique_ptr<KeyboardConsumerLink> cableEvents;
