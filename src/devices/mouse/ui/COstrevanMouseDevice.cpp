@@ -228,7 +228,10 @@ void COstrevanMouseDevice::SelectSettingsTab(int n) {
             option->Selected(option->GetName() == selected, false);
         }
     }
-    // The picture shows the lighting only on the lighting page.
+    // The lighting controls need the page's whole width; the other pages show the picture.
+    if (dui::CControlUI* picture = FindControl(QStringLiteral("mouse_picture_column"))) {
+        picture->SetVisible(page != 0);
+    }
     SetFunctionPage(page == 0 ? 1 : page + 1);
     if (page != kKeysTab) {
         SelectEditedKey(-1);
