@@ -11,7 +11,6 @@
 #include "devices/keyboard/ui/KeyboardKeySetPanel.h"
 #include "devices/mouse/MouseButtonKeys.h"
 #include "devices/mouse/MouseEvents.h"
-#include "devices/mouse/MouseLightPreview.h"
 #include "devices/mouse/MouseProfileSync.h"
 #include "dui/CButtonUI.h"
 #include "dui/CContainerUI.h"
@@ -20,7 +19,6 @@
 #include "dui/CProgressUI.h"
 #include "dui/CResourceManager.h"
 #include "keys/KeyFunctionName.h"
-#include "lighting/BuiltInEffectList.h"
 #include "lighting/ColourOptionFile.h"
 #include "lighting/ui/CColorSelectWnd.h"
 #include "lighting/ui/CLightControlUI.h"
@@ -30,7 +28,6 @@
 #include "platform/DebugLog.h"
 #include "platform/JsonFile.h"
 #include "platform/qt/WindowMessageQueue.h"
-#include "profiles/ProfileListStore.h"
 #include "ui/CDeviceKeyButtonUI.h"
 #include "ui/CSelectPanelUI.h"
 
@@ -101,26 +98,20 @@ private:
 };
 
 COstrevanMouseDevice::COstrevanMouseDevice()
-    : queue(std::make_unique<WindowMessageQueue>(
+    : COstrevanPeripheralDevice(LightDeviceKind::kMouse, kFamilyMouse),
+      queue(std::make_unique<WindowMessageQueue>(
           [this](unsigned message, WPARAM wParam, LPARAM lParam) {
               return OnQueuedMessage(message, wParam, lParam);
           })),
-      lightingPanel(std::make_unique<CLightControlUI>(*this, LightDeviceKind::kMouse)),
       keySetPanel(std::make_unique<KeyboardKeySetPanel>(*this)),
       shootPanel(std::make_unique<CShootControlUI>(*this)),
       poster(std::make_unique<EventPoster>(*queue)) {
     deviceKind = kKindMouse;
-    LoadEffectLists();
     controller = std::make_unique<MouseController>(channel, effectCodes);
     cableEvents = std::make_unique<KeyboardConsumerLink>(
         nullptr, [this](uint16_t value) { poster->Post(value, false); });
     receiverEvents = std::make_unique<KeyboardConsumerLink>(
         nullptr, [this](uint16_t value) { poster->Post(value, true); });
-    lightingPanel->SetDueCallback([this] {
-        if (const auto due = lightingPanel->TakeDueWrite(Lighting())) {
-            ChangeLighting(*due);
-        }
-    });
 }
 
 COstrevanMouseDevice::~COstrevanMouseDevice() {
@@ -131,25 +122,6 @@ COstrevanMouseDevice::~COstrevanMouseDevice() {
     if (m_pManager != nullptr) {
         m_pManager->RemoveNotifier(this);
     }
-}
-
-void COstrevanMouseDevice::LoadEffectLists() {
-    BuiltInEffectList effects;
-    if (effects.Load(JsonFile::ReadJson(DefaultFolder() / "default_light.json"),
-                     DeviceOptionTable()[kFamilyMouse].familyType)) {
-        effectCodes = effects.Codes();
-        effectNames = effects.Names();
-        effectVisible = effects.Visible();
-    }
-}
-
-bool COstrevanMouseDevice::OwnsControl(const dui::CControlUI* control) const {
-    for (; control != nullptr; control = control->GetParent()) {
-        if (control == this) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void COstrevanMouseDevice::InitDevicePage() {
@@ -163,28 +135,9 @@ void COstrevanMouseDevice::InitDevicePage() {
         SetLightCount(0);
         return;
     }
-    static const QString kKeyPrefix = QStringLiteral("key_");
-    static const QString kLightPrefix = QStringLiteral("light_");
     for (CSelectPanelUI* panel : dui::DescendantsOf<CSelectPanelUI>(*this)) {
-        for (auto* button : dui::DescendantsOf<CDeviceKeyButtonUI>(*panel)) {
-            const QString name = button->GetName();
-            if (const int key = IndexAfterPrefix(name, kKeyPrefix); key >= 0 && key < keyCount) {
-                keyControls[static_cast<size_t>(key)] = button;
-            }
-            int light = IndexAfterPrefix(name, kLightPrefix);
-            if (light < 0) {
-                light = IndexAfterPrefix(button->GetUserData(), kLightPrefix);
-            }
-            if (light >= 0 && light < lightCount) {
-                lightControls[static_cast<size_t>(light)] = button;
-                button->SetLightValue(LightValue{0xFF, 0xFF, 0xFF, 0xFF});
-            }
-            if (button->GetToolTip() == QLatin1String("logo")) {
-                logoLight = button;
-            }
-        }
-        if (keyPanel == nullptr) {
-            keyPanel = panel;
+        if (CDeviceKeyButtonUI* logo = BindPicture(*panel)) {
+            logoLight = logo;
         }
     }
     if (keyPanel == nullptr) {
@@ -282,18 +235,8 @@ int COstrevanMouseDevice::IsLinked() {
     return !channel.IsWireless() || channel.QueryLink() ? 1 : 0;
 }
 
-void COstrevanMouseDevice::TakeCurrentListProfile() {
-    CProfileListStore list;
-    list.SetPaths(UserFolder(), DefaultProfileFile());
-    if (list.InitProfileList() == ProfileListResult::Ok && !list.GetCurrentProfileId().empty()) {
-        profileName = list.GetCurrentProfileId();
-    }
-}
-
 void COstrevanMouseDevice::SetProfilePaths() {
-    profile.SetProfilePath(ProfileFile());
-    profile.SetDefaultProfilePath(DefaultProfileFile());
-    profile.SetLightLibraryPath(LightLibraryFile());
+    SetPathsOf(profile);
 }
 
 std::string COstrevanMouseDevice::GetProfilePath() const {
@@ -495,9 +438,7 @@ void COstrevanMouseDevice::Notify(dui::TNotifyUI& msg) {
         OnSystemNotify(msg) || OnDisplayPairNotify(msg) || OnPictureSelection(msg)) {
         return;
     }
-    if (const auto changed = lightingPanel->Apply(msg, Lighting())) {
-        ChangeLighting(*changed);
-    }
+    OnLightingNotify(msg);
 }
 
 void COstrevanMouseDevice::ChangeLighting(const LightingState& state) {
@@ -733,19 +674,6 @@ LRESULT COstrevanMouseDevice::OnQueuedMessage(unsigned message, WPARAM wParam, L
             break;
     }
     return 0;
-}
-
-void COstrevanMouseDevice::PresentFrame() {
-    if (keyPanel == nullptr || !keyPanel->IsShownOnScreen()) {
-        return;
-    }
-    const std::vector<LightValue> frame = StillLightPreview(Lighting(), lightControls.size());
-    for (size_t i = 0; i < lightControls.size(); ++i) {
-        auto* indicator = dynamic_cast<ILightIndicator*>(lightControls[i]);
-        if (indicator != nullptr && !(indicator->GetLightValue() == frame[i])) {
-            indicator->SetLightValue(frame[i]);
-        }
-    }
 }
 
 void COstrevanMouseDevice::ShowMessage(const char* key) {
