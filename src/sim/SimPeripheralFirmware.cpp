@@ -23,6 +23,9 @@ constexpr uint8_t kReadConfig = 0x05;
 constexpr uint8_t kWriteConfig = 0x06;
 constexpr uint8_t kReadKeys = 0x07;
 constexpr uint8_t kWriteKeys = 0x09;
+// Sent in 56-byte pieces on both paths: the receiver carries this one whole.
+constexpr uint8_t kWriteBlock = 0x17;
+constexpr size_t kBlockArea = 0x10000;
 constexpr uint8_t kLinkQuery = 0xAA;
 
 uint16_t Sum(const Packet& packet) {
@@ -56,6 +59,7 @@ SimPeripheralMemory SimPeripheralMemory::Mouse() {
                   memory.config.begin() + 14 + static_cast<long>(i * 9));
     }
     memory.keyTable.assign(512, 0);
+    memory.blockArea.assign(kBlockArea, 0);
     // Buttons in a shuffled order, with a spare position between them.
     const uint8_t buttons[][3] = {{0x10, 0x01, 0x00}, {0x10, 0x02, 0x00}, {0x10, 0x04, 0x00},
                                   {0x00, 0x00, 0x00}, {0x10, 0x08, 0x00}, {0x10, 0x10, 0x00},
@@ -115,7 +119,8 @@ Packet SimPeripheralFirmware::Serve(const Packet& request, bool receiverPayload)
         answer[kStatus] = kStatusBadRequest;
         return answer;
     }
-    if (request[kLength] > (receiverPayload ? kReceiverPayload : kCablePayload)) {
+    const bool wholeBlock = request[kCode] == kWriteBlock;
+    if (request[kLength] > (receiverPayload && !wholeBlock ? kReceiverPayload : kCablePayload)) {
         answer[kStatus] = kStatusOutOfRange;
         return answer;
     }
@@ -143,6 +148,10 @@ Packet SimPeripheralFirmware::Serve(const Packet& request, bool receiverPayload)
             break;
         case kWriteKeys:
             region = memory.keyTable;
+            write = true;
+            break;
+        case kWriteBlock:
+            region = memory.blockArea;
             write = true;
             break;
         default:

@@ -11,8 +11,9 @@
 
 struct SimPeripheralMemory {
     std::array<uint8_t, 34> deviceInfo{};
-    std::vector<uint8_t> config;    // byte 0 is the active slot
-    std::vector<uint8_t> keyTable;  // 3 bytes per key position
+    std::vector<uint8_t> config;     // byte 0 is the active slot
+    std::vector<uint8_t> keyTable;   // 3 bytes per key position
+    std::vector<uint8_t> blockArea;  // the shooting table's area (none on the pad)
 
     // A mouse with five configuration slots of 128 bytes, 11 buttons in a 16-position key
     // table, the coarse-step sensor (step 100 from 200, 64 slider steps) and two stages set.

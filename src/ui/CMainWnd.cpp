@@ -25,6 +25,7 @@
 #include "hid/DeviceGrabThread.h"
 #include "lighting/ui/MusicWnd.h"
 #include "macros/ui/CMacroControlUI.h"
+#include "macros/ui/CShootControlUI.h"
 #include "platform/DataFolders.h"
 #include "platform/DebugLog.h"
 #include "platform/JsonFile.h"

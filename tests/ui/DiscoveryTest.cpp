@@ -13,6 +13,7 @@
 #include "hid/VirtualHidBus.h"
 #include "platform/qt/WindowMessageQueue.h"
 #include "sim/SimKeyboardIdentity.h"
+#include "sim/SimPeripheralProduct.h"
 #include "sim/SimulatedProducts.h"
 #include "ui/DeviceConnector.h"
 #include "ui/DeviceGrabSink.h"
@@ -485,6 +486,78 @@ TEST_F(StaleHandleTest, AHandleWhoseNodeWentOrChangedIsClosedAndOpenedAfresh) {
         EXPECT_EQ(host.createdRows.size(), 1u);
         grab.Stop();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The simulated mouse's rows join the table before the fixture copies it into its list.
+struct KnownPeripherals {
+    KnownPeripherals() {
+        SimulatedProducts::Instance().Plug("mousepad");
+        SimulatedProducts::Instance().UnplugAll();
+    }
+};
+
+class MouseDiscoveryTest : private KnownPeripherals, public DiscoveryTest {
+protected:
+    // The list entry of the mouse's receiver for `role`, or -1.
+    int ReceiverEntry(int role) const {
+        for (int index = 0; index < DeviceList::Size(); ++index) {
+            const UsbDeviceEntry& entry = list.Entry(index);
+            // The built-in rows of the mouse carry no vendor and product; the simulated one's do.
+            if (DeviceList::IsReachable(entry) && entry.deviceKind == kKindMouseReceiver &&
+                entry.interfaceRole == role) {
+                return index;
+            }
+        }
+        return -1;
+    }
+};
+
+TEST_F(MouseDiscoveryTest, MouseOnItsReceiverLinksAndUnlinksWithoutLosingTheReceiver) {
+    const int command = ReceiverEntry(kRoleCommand);
+    const int consumer = ReceiverEntry(kRoleConsumer);
+    ASSERT_GE(command, 0);
+    ASSERT_GE(consumer, 0);
+    ASSERT_TRUE(grab.Start());
+    PlugAndSettle("mouse-receiver,unlinked", {command, consumer});
+
+    EXPECT_EQ(host.createdRows, std::vector<int>{kFamilyMouse});
+    RecordingDevice* mouse = host.Keyboard();
+    ASSERT_NE(mouse, nullptr);
+    EXPECT_EQ(mouse->FamilyIndex(), kFamilyMouse);
+    CCommandChannel& channel = mouse->Channel();
+    EXPECT_TRUE(channel.IsOpen());
+    EXPECT_TRUE(channel.IsWireless());
+    // The receiver is there, its mouse is not: the item waits for the link.
+    EXPECT_FALSE(host.ItemOf(mouse).shown);
+    EXPECT_FALSE(channel.QueryLink());
+
+    SimPeripheralProduct* product = SimulatedProducts::Instance().Mouse();
+    ASSERT_NE(product, nullptr);
+    product->SetLinked(true);
+    EXPECT_TRUE(channel.QueryLink());
+    std::array<uint8_t, CCommandChannel::kDeviceInfoSize> info{};
+    EXPECT_EQ(channel.ReadDeviceInfo(info), kCommandSuccess);
+
+    // The mouse switched off: the receiver stays, and only the link says it is gone.
+    product->SetLinked(false);
+    EXPECT_FALSE(channel.QueryLink());
+    const int scans = grab.CompletedScans();
+    ASSERT_TRUE(WaitFor([&] { return grab.CompletedScans() > scans + 2; }));
+    EXPECT_TRUE(Connected(command));
+    EXPECT_TRUE(channel.IsOpen());
+
+    product->SetLinked(true);
+    EXPECT_TRUE(channel.QueryLink());
+
+    // The receiver pulled out: its entries are freed and the channel closed.
+    SimulatedProducts::Instance().Unplug("mouse-receiver");
+    ASSERT_TRUE(WaitFor([&] { return !Connected(command) && !Connected(consumer); }));
+    EXPECT_FALSE(channel.IsOpen());
+    EXPECT_EQ(host.createdRows.size(), 1u) << "the device object outlives its product";
 }
 
 }  // namespace

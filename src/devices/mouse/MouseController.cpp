@@ -238,3 +238,27 @@ MouseKeyUploadResult MouseController::UploadButtons(const std::vector<KeyListEnt
     }
     return upload;
 }
+
+int MouseController::UploadShootTable(std::span<const uint8_t> table) {
+    if (const int reachable = Reachable(); reachable != kCommandSuccess) {
+        return reachable;
+    }
+    std::array<uint8_t, CCommandChannel::kDeviceInfoSize> info{};
+    if (const int read = channel.ReadDeviceInfo(info); read != kCommandSuccess) {
+        return read;
+    }
+    deviceInfo = info;
+    // Through the receiver the mouse may have gone since: every step asks again.
+    if (const int reachable = Reachable(); reachable != kCommandSuccess) {
+        return reachable;
+    }
+    const int begun = channel.BeginTransfer();
+    const int written = begun == kCommandSuccess ? channel.WriteBlock56(table) : begun;
+    const int ended = channel.EndTransfer();
+    for (const int result : {begun, written, ended}) {
+        if (result != kCommandSuccess) {
+            return result;
+        }
+    }
+    return kCommandSuccess;
+}

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "devices/mouse/MouseButtonMap.h"
@@ -58,6 +59,10 @@ public:
     // `macroCount` falls back to the button's default. Refused with kCommandNoAnswer, nothing
     // sent, while no key table was read.
     MouseKeyUploadResult UploadButtons(const std::vector<KeyListEntry>& buttons, size_t macroCount);
+
+    // The shooting table (four guns) to the mouse in 56-byte blocks, after a fresh read of its
+    // information. Nothing is sent to a receiver whose mouse is away.
+    int UploadShootTable(std::span<const uint8_t> table);
 
     const std::vector<DpiStage>& Stages() const { return stages; }
     void SetStages(std::vector<DpiStage> list) { stages = std::move(list); }

@@ -161,3 +161,36 @@ TEST_F(SimMouse, KeyUploadNeedsTheTableReadAndRenumbersMacros) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr uint8_t kWriteBlock56 = 0x17;
+
+TEST_F(SimMouse, ShootTableGoesInFiftySixBytePiecesOnBothPaths) {
+    std::vector<uint8_t> table(2920);
+    for (size_t i = 0; i < table.size(); ++i) {
+        table[i] = static_cast<uint8_t>(i * 7);
+    }
+    for (const SimPath path : {SimPath::Cable, SimPath::Receiver}) {
+        mouse.Unplug(SimPath::Cable);
+        mouse.Unplug(SimPath::Receiver);
+        channel.SetOpen(false);
+        channel.ClosePath(kLinkWired);
+        channel.ClosePath(kLinkReceiver);
+        Open(path);
+        mouse.ClearRequests();
+        ASSERT_EQ(controller.UploadShootTable(table), kCommandSuccess);
+        const auto pieces = WithCode(mouse, kWriteBlock56);
+        ASSERT_EQ(pieces.size(), 53u);
+        EXPECT_EQ(OffsetOf(pieces.back()), 2912);
+        EXPECT_EQ(pieces.back()[4], 8) << "the last piece holds the last 8 bytes";
+        const auto memory = mouse.Memory();
+        EXPECT_TRUE(std::equal(table.begin(), table.end(), memory.blockArea.begin()));
+    }
+    mouse.SetLinked(false);
+    mouse.ClearRequests();
+    EXPECT_EQ(controller.UploadShootTable(table), kCommandNotLinked);
+    EXPECT_TRUE(WithCode(mouse, kWriteBlock56).empty());
+}
+
+}  // namespace

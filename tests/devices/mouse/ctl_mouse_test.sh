@@ -61,4 +61,12 @@ expect 2 "then the second is the last" "$ctl" --simulate mouse-wired --family mo
     keys set 3 default
 expect 2 "an unknown button" "$ctl" --simulate mouse-wired --family mouse keys set 11 mouse:left
 
+expect 0 "shooting data from the defaults" "$ctl" --family mouse shoot list --gun 2
+contains "gun 2: 180 events" "a gun of thirty bullets"
+expect 0 "shooting data to the mouse through its receiver" "$ctl" --simulate mouse-receiver \
+    --family mouse shoot upload
+contains "sent 2920 bytes" "the four guns in one table"
+expect 2 "a gun beyond the four" "$ctl" --family mouse shoot list --gun 5
+expect 2 "shooting data is the mouse's" "$ctl" --family keyboard shoot list
+
 finish

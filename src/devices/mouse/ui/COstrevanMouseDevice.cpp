@@ -11,7 +11,6 @@
 #include "devices/keyboard/ui/KeyboardKeySetPanel.h"
 #include "devices/mouse/MouseButtonKeys.h"
 #include "devices/mouse/MouseEvents.h"
-#include "devices/mouse/MouseLightPreview.h"
 #include "devices/mouse/MouseProfileSync.h"
 #include "dui/CButtonUI.h"
 #include "dui/CContainerUI.h"
@@ -20,15 +19,15 @@
 #include "dui/CProgressUI.h"
 #include "dui/CResourceManager.h"
 #include "keys/KeyFunctionName.h"
-#include "lighting/BuiltInEffectList.h"
 #include "lighting/ColourOptionFile.h"
 #include "lighting/ui/CColorSelectWnd.h"
 #include "lighting/ui/CLightControlUI.h"
+#include "macros/ShootData.h"
+#include "macros/ui/CShootControlUI.h"
 #include "platform/DataFolders.h"
 #include "platform/DebugLog.h"
 #include "platform/JsonFile.h"
 #include "platform/qt/WindowMessageQueue.h"
-#include "profiles/ProfileListStore.h"
 #include "ui/CDeviceKeyButtonUI.h"
 #include "ui/CSelectPanelUI.h"
 
@@ -99,25 +98,20 @@ private:
 };
 
 COstrevanMouseDevice::COstrevanMouseDevice()
-    : queue(std::make_unique<WindowMessageQueue>(
+    : COstrevanPeripheralDevice(LightDeviceKind::kMouse, kFamilyMouse),
+      queue(std::make_unique<WindowMessageQueue>(
           [this](unsigned message, WPARAM wParam, LPARAM lParam) {
               return OnQueuedMessage(message, wParam, lParam);
           })),
-      lightingPanel(std::make_unique<CLightControlUI>(*this, LightDeviceKind::kMouse)),
       keySetPanel(std::make_unique<KeyboardKeySetPanel>(*this)),
+      shootPanel(std::make_unique<CShootControlUI>(*this)),
       poster(std::make_unique<EventPoster>(*queue)) {
     deviceKind = kKindMouse;
-    LoadEffectLists();
     controller = std::make_unique<MouseController>(channel, effectCodes);
     cableEvents = std::make_unique<KeyboardConsumerLink>(
         nullptr, [this](uint16_t value) { poster->Post(value, false); });
     receiverEvents = std::make_unique<KeyboardConsumerLink>(
         nullptr, [this](uint16_t value) { poster->Post(value, true); });
-    lightingPanel->SetDueCallback([this] {
-        if (const auto due = lightingPanel->TakeDueWrite(Lighting())) {
-            ChangeLighting(*due);
-        }
-    });
 }
 
 COstrevanMouseDevice::~COstrevanMouseDevice() {
@@ -128,25 +122,6 @@ COstrevanMouseDevice::~COstrevanMouseDevice() {
     if (m_pManager != nullptr) {
         m_pManager->RemoveNotifier(this);
     }
-}
-
-void COstrevanMouseDevice::LoadEffectLists() {
-    BuiltInEffectList effects;
-    if (effects.Load(JsonFile::ReadJson(DefaultFolder() / "default_light.json"),
-                     DeviceOptionTable()[kFamilyMouse].familyType)) {
-        effectCodes = effects.Codes();
-        effectNames = effects.Names();
-        effectVisible = effects.Visible();
-    }
-}
-
-bool COstrevanMouseDevice::OwnsControl(const dui::CControlUI* control) const {
-    for (; control != nullptr; control = control->GetParent()) {
-        if (control == this) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void COstrevanMouseDevice::InitDevicePage() {
@@ -160,28 +135,9 @@ void COstrevanMouseDevice::InitDevicePage() {
         SetLightCount(0);
         return;
     }
-    static const QString kKeyPrefix = QStringLiteral("key_");
-    static const QString kLightPrefix = QStringLiteral("light_");
     for (CSelectPanelUI* panel : dui::DescendantsOf<CSelectPanelUI>(*this)) {
-        for (auto* button : dui::DescendantsOf<CDeviceKeyButtonUI>(*panel)) {
-            const QString name = button->GetName();
-            if (const int key = IndexAfterPrefix(name, kKeyPrefix); key >= 0 && key < keyCount) {
-                keyControls[static_cast<size_t>(key)] = button;
-            }
-            int light = IndexAfterPrefix(name, kLightPrefix);
-            if (light < 0) {
-                light = IndexAfterPrefix(button->GetUserData(), kLightPrefix);
-            }
-            if (light >= 0 && light < lightCount) {
-                lightControls[static_cast<size_t>(light)] = button;
-                button->SetLightValue(LightValue{0xFF, 0xFF, 0xFF, 0xFF});
-            }
-            if (button->GetToolTip() == QLatin1String("logo")) {
-                logoLight = button;
-            }
-        }
-        if (keyPanel == nullptr) {
-            keyPanel = panel;
+        if (CDeviceKeyButtonUI* logo = BindPicture(*panel)) {
+            logoLight = logo;
         }
     }
     if (keyPanel == nullptr) {
@@ -194,6 +150,14 @@ void COstrevanMouseDevice::InitDevicePage() {
         }
     });
     TakeScreenSize();
+    if (FindControl(QStringLiteral("ShootControlItem")) != nullptr) {
+        SetShootDialogs({});
+        shootPanel->SetUserFolder(UserFolder());
+        shootPanel->SetDefaultFolder(DefaultFolder());
+        shootPanel->InitShootControls();
+        shootPanel->SelectGun(0);
+        shootPanel->SelectBullet(0);
+    }
     SelectSettingsTab(0);
 }
 
@@ -217,7 +181,10 @@ void COstrevanMouseDevice::SelectSettingsTab(int n) {
             option->Selected(option->GetName() == selected, false);
         }
     }
-    // The picture shows the lighting only on the lighting page.
+    // The lighting controls need the page's whole width; the other pages show the picture.
+    if (dui::CControlUI* picture = FindControl(QStringLiteral("mouse_picture_column"))) {
+        picture->SetVisible(page != 0);
+    }
     SetFunctionPage(page == 0 ? 1 : page + 1);
     if (page != kKeysTab) {
         SelectEditedKey(-1);
@@ -268,18 +235,8 @@ int COstrevanMouseDevice::IsLinked() {
     return !channel.IsWireless() || channel.QueryLink() ? 1 : 0;
 }
 
-void COstrevanMouseDevice::TakeCurrentListProfile() {
-    CProfileListStore list;
-    list.SetPaths(UserFolder(), DefaultProfileFile());
-    if (list.InitProfileList() == ProfileListResult::Ok && !list.GetCurrentProfileId().empty()) {
-        profileName = list.GetCurrentProfileId();
-    }
-}
-
 void COstrevanMouseDevice::SetProfilePaths() {
-    profile.SetProfilePath(ProfileFile());
-    profile.SetDefaultProfilePath(DefaultProfileFile());
-    profile.SetLightLibraryPath(LightLibraryFile());
+    SetPathsOf(profile);
 }
 
 std::string COstrevanMouseDevice::GetProfilePath() const {
@@ -477,13 +434,11 @@ void COstrevanMouseDevice::Notify(dui::TNotifyUI& msg) {
         }
         return;
     }
-    if (OnKeyPageNotify(msg) || OnDpiNotify(msg) || OnSystemNotify(msg) ||
-        OnDisplayPairNotify(msg) || OnPictureSelection(msg)) {
+    if (shootPanel->Notify(msg) || OnKeyPageNotify(msg) || OnDpiNotify(msg) ||
+        OnSystemNotify(msg) || OnDisplayPairNotify(msg) || OnPictureSelection(msg)) {
         return;
     }
-    if (const auto changed = lightingPanel->Apply(msg, Lighting())) {
-        ChangeLighting(*changed);
-    }
+    OnLightingNotify(msg);
 }
 
 void COstrevanMouseDevice::ChangeLighting(const LightingState& state) {
@@ -721,19 +676,6 @@ LRESULT COstrevanMouseDevice::OnQueuedMessage(unsigned message, WPARAM wParam, L
     return 0;
 }
 
-void COstrevanMouseDevice::PresentFrame() {
-    if (keyPanel == nullptr || !keyPanel->IsShownOnScreen()) {
-        return;
-    }
-    const std::vector<LightValue> frame = StillLightPreview(Lighting(), lightControls.size());
-    for (size_t i = 0; i < lightControls.size(); ++i) {
-        auto* indicator = dynamic_cast<ILightIndicator*>(lightControls[i]);
-        if (indicator != nullptr && !(indicator->GetLightValue() == frame[i])) {
-            indicator->SetLightValue(frame[i]);
-        }
-    }
-}
-
 void COstrevanMouseDevice::ShowMessage(const char* key) {
     const QString text = Translate(key);
     if (messageSink) {
@@ -842,4 +784,34 @@ bool COstrevanMouseDevice::SendButtons() {
     }
     const size_t macros = ReadMacroCount(MacroLibraryFile());
     return controller->UploadButtons(profile.GetKeyList(), macros).result == kCommandSuccess;
+}
+
+void COstrevanMouseDevice::SetShootDialogs(const ShootControlHost& dialogs) {
+    ShootControlHost host = dialogs;
+    host.message = [this](const QString& text) {
+        if (messageSink) {
+            messageSink(text);
+        } else {
+            DebugLog::Write(text.toStdString());
+        }
+    };
+    host.upload = [this] { UploadShootData(); };
+    shootPanel->SetHost(std::move(host));
+}
+
+int COstrevanMouseDevice::UploadShootData() {
+    std::array<Json::Value, Shoot::kGunCount> guns;
+    for (int gun = 0; gun < Shoot::kGunCount; ++gun) {
+        guns[static_cast<size_t>(gun)] = JsonFile::ReadJson(Shoot::GunFile(UserFolder(), gun));
+    }
+    const auto table = Shoot::BuildShootTable(guns);
+    if (!table) {
+        ShowMessage("shoot_table_too_large_text");
+        return kCommandRefused;
+    }
+    const int result = controller->UploadShootTable(*table);
+    if (result != kCommandSuccess) {
+        ShowMessage("shoot_send_failed_text");
+    }
+    return result;
 }

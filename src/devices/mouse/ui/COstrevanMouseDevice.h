@@ -10,15 +10,16 @@
 #include <vector>
 
 #include "devices/mouse/MouseController.h"
+#include "devices/mouse/ui/COstrevanPeripheralDevice.h"
 #include "profiles/CMouseProfiledata.h"
-#include "protocol/COstrevanUSBDevice.h"
 
-class CLightControlUI;
+class CShootControlUI;
+struct ShootControlHost;
 class KeyboardKeySetPanel;
 class KeyboardConsumerLink;
 class WindowMessageQueue;
 
-class COstrevanMouseDevice : public COstrevanUSBDevice {
+class COstrevanMouseDevice : public COstrevanPeripheralDevice {
 public:
     // The selector item's timer that reads the block again after a mouse event.
     static constexpr unsigned kTimerReconnect = 1002;
@@ -32,6 +33,7 @@ public:
 
     QString GetClass() const override { return QStringLiteral("OstrevanMouseDevice"); }
     void Notify(dui::TNotifyUI& msg) override;
+    void ChangeLighting(const LightingState& state) override;
 
     void InitDevicePage() override;
     void OnConnected() override;
@@ -44,8 +46,6 @@ public:
     std::string GetProfilePath() const override;
     void SaveProfile() override;
     int ApplyLightingProfile() override;
-    // The picture's lights show the chosen lighting while the picture can be seen.
-    void PresentFrame() override;
     void ResendLighting() override;
     void RebuildKeyNames() override;
     void StartSyncThread(int linkType) override;
@@ -79,16 +79,20 @@ public:
     // did not take them.
     bool SendButtons();
     KeyboardKeySetPanel& KeySetPanel() { return *keySetPanel; }
+    // The four guns of the shooting tab to the mouse; a table too large for the mouse, or a
+    // mouse that did not take it, is told through the message sink.
+    int UploadShootData();
+    CShootControlUI& ShootPanel() { return *shootPanel; }
+    // File dialogs of the shooting tab (its messages and sending are the device's own).
+    void SetShootDialogs(const ShootControlHost& dialogs);
 
     MouseController& Controller() { return *controller; }
     CMouseProfiledata& Profile() { return profile; }
-    CLightControlUI& LightingPanel() { return *lightingPanel; }
 
 private:
     class EventPoster;
 
     LRESULT OnQueuedMessage(unsigned message, WPARAM wParam, LPARAM lParam);
-    bool OwnsControl(const dui::CControlUI* control) const;
     bool OnDpiNotify(const dui::TNotifyUI& msg);
     bool OnSystemNotify(const dui::TNotifyUI& msg);
     bool OnDisplayPairNotify(const dui::TNotifyUI& msg);
@@ -99,9 +103,6 @@ private:
     void ApplyEditedKey(KeyFunction function);
     void ShowMessage(const char* key);
     void OpenStagePalette(int stage);
-    void ChangeLighting(const LightingState& state);
-    void TakeCurrentListProfile();
-    void LoadEffectLists();
     void SetDpiRanges();
     // The screen's size goes into the block, as the mouse expects it.
     void TakeScreenSize();
@@ -109,16 +110,11 @@ private:
     CMouseProfiledata profile;
     std::unique_ptr<WindowMessageQueue> queue;
     std::unique_ptr<MouseController> controller;
-    std::unique_ptr<CLightControlUI> lightingPanel;
     std::unique_ptr<KeyboardKeySetPanel> keySetPanel;
+    std::unique_ptr<CShootControlUI> shootPanel;
     std::function<void(const QString&)> messageSink;
     std::unique_ptr<EventPoster> poster;
     std::unique_ptr<KeyboardConsumerLink> cableEvents;
     std::unique_ptr<KeyboardConsumerLink> receiverEvents;
-    std::vector<uint8_t> effectCodes;
-    std::vector<std::string> effectNames;
-    std::vector<bool> effectVisible;
     dui::CControlUI* logoLight = nullptr;
-    bool showing = false;  // the page is being filled: no change to act on
-    bool paletteOpen = false;
 };

@@ -3,14 +3,11 @@
 #include "devices/keyboard/KeyboardConsumerLink.h"
 #include "devices/keyboard/KeyboardProfileLighting.h"
 #include "devices/mouse/MouseEvents.h"
-#include "devices/mouse/MouseLightPreview.h"
 #include "dui/CPaintManagerUI.h"
-#include "lighting/BuiltInEffectList.h"
 #include "lighting/ui/CLightControlUI.h"
 #include "platform/DebugLog.h"
 #include "platform/JsonFile.h"
 #include "platform/qt/WindowMessageQueue.h"
-#include "profiles/ProfileListStore.h"
 #include "ui/CDeviceKeyButtonUI.h"
 
 namespace {
@@ -21,20 +18,13 @@ const QString kPicturePanel = QStringLiteral("mousepad_device_key_light");
 }  // namespace
 
 COstrevanMousePadDevice::COstrevanMousePadDevice()
-    : queue(std::make_unique<WindowMessageQueue>(
+    : COstrevanPeripheralDevice(LightDeviceKind::kMousePad, kFamilyMousePad),
+      queue(std::make_unique<WindowMessageQueue>(
           [this](unsigned message, WPARAM wParam, LPARAM lParam) {
               return OnQueuedMessage(message, wParam, lParam);
           })),
-      lightingPanel(std::make_unique<CLightControlUI>(*this, LightDeviceKind::kMousePad)) {
+      controller(std::make_unique<MousePadController>(channel, effectCodes)) {
     deviceKind = kKindMousePad;
-    BuiltInEffectList effects;
-    if (effects.Load(JsonFile::ReadJson(DefaultFolder() / "default_light.json"),
-                     DeviceOptionTable()[kFamilyMousePad].familyType)) {
-        effectCodes = effects.Codes();
-        effectNames = effects.Names();
-        effectVisible = effects.Visible();
-    }
-    controller = std::make_unique<MousePadController>(channel, effectCodes);
     events = std::make_unique<KeyboardConsumerLink>(
         nullptr, [this](uint16_t value) { queue->PostMessage(kMsgPadEvent, value, 0); });
     lightingPanel->SetDueCallback([this] {
@@ -52,15 +42,6 @@ COstrevanMousePadDevice::~COstrevanMousePadDevice() {
     }
 }
 
-bool COstrevanMousePadDevice::OwnsControl(const dui::CControlUI* control) const {
-    for (; control != nullptr; control = control->GetParent()) {
-        if (control == this) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void COstrevanMousePadDevice::InitDevicePage() {
     std::fill(keyControls.begin(), keyControls.end(), nullptr);
     std::fill(lightControls.begin(), lightControls.end(), nullptr);
@@ -71,23 +52,7 @@ void COstrevanMousePadDevice::InitDevicePage() {
     if (pageXml.empty() || panel == nullptr) {
         return;
     }
-    static const QString kKeyPrefix = QStringLiteral("key_");
-    static const QString kLightPrefix = QStringLiteral("light_");
-    for (auto* button : dui::DescendantsOf<CDeviceKeyButtonUI>(*panel)) {
-        const QString name = button->GetName();
-        if (const int key = IndexAfterPrefix(name, kKeyPrefix); key >= 0 && key < keyCount) {
-            keyControls[static_cast<size_t>(key)] = button;
-        }
-        int light = IndexAfterPrefix(name, kLightPrefix);
-        if (light < 0) {
-            light = IndexAfterPrefix(button->GetUserData(), kLightPrefix);
-        }
-        if (light >= 0 && light < lightCount) {
-            lightControls[static_cast<size_t>(light)] = button;
-            button->SetLightValue(LightValue{0xFF, 0xFF, 0xFF, 0xFF});
-        }
-    }
-    keyPanel = panel;
+    BindPicture(*panel);
     lightingPanel->SetEffects(effectNames, effectVisible);
 }
 
@@ -118,18 +83,8 @@ void COstrevanMousePadDevice::OnReconnected() {
     RefreshPage();
 }
 
-void COstrevanMousePadDevice::TakeCurrentListProfile() {
-    CProfileListStore list;
-    list.SetPaths(UserFolder(), DefaultProfileFile());
-    if (list.InitProfileList() == ProfileListResult::Ok && !list.GetCurrentProfileId().empty()) {
-        profileName = list.GetCurrentProfileId();
-    }
-}
-
 void COstrevanMousePadDevice::SetProfilePaths() {
-    profile.SetProfilePath(ProfileFile());
-    profile.SetDefaultProfilePath(DefaultProfileFile());
-    profile.SetLightLibraryPath(LightLibraryFile());
+    SetPathsOf(profile);
 }
 
 std::string COstrevanMousePadDevice::GetProfilePath() const {
@@ -197,9 +152,7 @@ void COstrevanMousePadDevice::Notify(dui::TNotifyUI& msg) {
     if (showing || msg.pSender == nullptr || !OwnsControl(msg.pSender)) {
         return;
     }
-    if (const auto changed = lightingPanel->Apply(msg, Lighting())) {
-        ChangeLighting(*changed);
-    }
+    OnLightingNotify(msg);
 }
 
 void COstrevanMousePadDevice::StartSyncThread(int linkType) {
@@ -227,17 +180,4 @@ LRESULT COstrevanMousePadDevice::OnQueuedMessage(unsigned message, WPARAM wParam
         }
     }
     return 0;
-}
-
-void COstrevanMousePadDevice::PresentFrame() {
-    if (keyPanel == nullptr || !keyPanel->IsShownOnScreen()) {
-        return;
-    }
-    const std::vector<LightValue> frame = StillLightPreview(Lighting(), lightControls.size());
-    for (size_t i = 0; i < lightControls.size(); ++i) {
-        auto* indicator = dynamic_cast<ILightIndicator*>(lightControls[i]);
-        if (indicator != nullptr && !(indicator->GetLightValue() == frame[i])) {
-            indicator->SetLightValue(frame[i]);
-        }
-    }
 }

@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "devices/mouse/MousePadController.h"
+#include "devices/mouse/ui/COstrevanPeripheralDevice.h"
 #include "profiles/CBasicProfiledata.h"
-#include "protocol/COstrevanUSBDevice.h"
 
-class CLightControlUI;
 class KeyboardConsumerLink;
 class WindowMessageQueue;
 
-class COstrevanMousePadDevice : public COstrevanUSBDevice {
+class COstrevanMousePadDevice : public COstrevanPeripheralDevice {
 public:
     static constexpr unsigned kTimerReconnect = 1002;
     static constexpr unsigned kReconnectDelayMs = 500;
@@ -36,31 +35,20 @@ public:
     std::string GetProfilePath() const override;
     void SaveProfile() override;
     int ApplyLightingProfile() override;
-    // The picture's lights show the chosen lighting while the picture can be seen.
-    void PresentFrame() override;
     void ResendLighting() override;
     void StartSyncThread(int linkType) override;
     void StopSyncThread(int linkType) override;
 
-    // A lighting choice of the user: kept in the profile, saved and written to the pad.
-    void ChangeLighting(const LightingState& state);
+    void ChangeLighting(const LightingState& state) override;
 
     MousePadController& Controller() { return *controller; }
     CBasicProfiledata& Profile() { return profile; }
-    CLightControlUI& LightingPanel() { return *lightingPanel; }
 
 private:
     LRESULT OnQueuedMessage(unsigned message, WPARAM wParam, LPARAM lParam);
-    bool OwnsControl(const dui::CControlUI* control) const;
-    void TakeCurrentListProfile();
 
     CBasicProfiledata profile;
     std::unique_ptr<WindowMessageQueue> queue;
     std::unique_ptr<MousePadController> controller;
-    std::unique_ptr<CLightControlUI> lightingPanel;
     std::unique_ptr<KeyboardConsumerLink> events;
-    std::vector<uint8_t> effectCodes;
-    std::vector<std::string> effectNames;
-    std::vector<bool> effectVisible;
-    bool showing = false;
 };

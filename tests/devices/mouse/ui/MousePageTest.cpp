@@ -21,6 +21,9 @@
 #include "dui/CResourceManager.h"
 #include "hid/UsbDeviceTables.h"
 #include "lighting/ui/CLightControlUI.h"
+#include "macros/ShootData.h"
+#include "macros/ui/CShootControlUI.h"
+#include "platform/JsonFile.h"
 #include "ui/CDeviceKeyButtonUI.h"
 #include "ui/CSelectPanelUI.h"
 
@@ -321,6 +324,76 @@ TEST_F(MousePageTest, ButtonsAreReassignedOnThePageButThePrimaryClickStays) {
     };
     EXPECT_EQ(at(0), kRight);
     EXPECT_EQ(at(3), kLeft);
+}
+
+TEST_F(MousePageTest, ShootingTabEditsTheGunFilesAndSendsThem) {
+    COstrevanMouseDevice* device = ConnectedMouse();
+    ASSERT_NE(device, nullptr);
+    std::vector<QString> messages;
+    device->SetMessageSink([&messages](const QString& text) { messages.push_back(text); });
+    CShootControlUI& shoot = device->ShootPanel();
+    const std::filesystem::path folder = shoot.UserFolder();
+    for (int gun = 0; gun < Shoot::kGunCount; ++gun) {
+        EXPECT_TRUE(std::filesystem::exists(Shoot::GunFile(folder, gun))) << gun;
+    }
+    const auto click = [&](const char* name) {
+        Send(*device, device->FindControl(QLatin1String(name)), dui::DUI_MSGTYPE_CLICK);
+    };
+    click("bullet_selected_prev");
+    EXPECT_EQ(shoot.SelectedBullet(), 0) << "bullet 1 stays bullet 1";
+    shoot.SelectBullet(29);
+    click("bullet_selected_next");
+    EXPECT_EQ(shoot.SelectedBullet(), 29);
+    EXPECT_EQ(device->FindControl(QStringLiteral("bullet_select_index"))->GetText(), "30");
+
+    // Gun 2 on screen, bullet 4: 300 to the left, 7 down, 90 ms.
+    auto* gunOption = Control<dui::COptionUI>(*device, QStringLiteral("shoot_gun_op_1"));
+    gunOption->Selected(true, false);
+    Send(*device, gunOption, dui::DUI_MSGTYPE_SELECTCHANGED);
+    shoot.SelectBullet(3);
+    auto* xCheck = Control<dui::COptionUI>(*device, QStringLiteral("bullet_x_check"));
+    auto* yCheck = Control<dui::COptionUI>(*device, QStringLiteral("bullet_y_check"));
+    xCheck->Selected(true, false);
+    yCheck->Selected(false, false);
+    device->FindControl(QStringLiteral("bullet_x_eidt"))->SetText(QStringLiteral("300"));
+    device->FindControl(QStringLiteral("bullet_y_eidt"))->SetText(QStringLiteral("7"));
+    auto* delay = device->FindControl(QStringLiteral("bullet_delay_eidt"));
+    delay->SetText(QStringLiteral("90"));
+    Send(*device, delay, dui::DUI_MSGTYPE_KILLFOCUS);
+    const Json::Value gun = JsonFile::ReadJson(Shoot::GunFile(folder, 1));
+    EXPECT_EQ(Shoot::ReadBullet(gun, 3), (Shoot::Bullet{300, 7, 90, true, false}));
+    // A changed direction without leaving an edit is not kept.
+    xCheck->Selected(false, false);
+    Send(*device, xCheck, dui::DUI_MSGTYPE_SELECTCHANGED);
+    EXPECT_EQ(xCheck->GetText(), dui::CResourceManager::GetInstance().GetText(
+                                     QStringLiteral("mouse_move_to_right_text")));
+    shoot.SelectBullet(3);
+    EXPECT_TRUE(xCheck->IsSelected());
+
+    // A macro file, whose delays are text, is not shooting data.
+    const std::filesystem::path imported = folder / "macro.shoot";
+    ASSERT_TRUE(JsonFile::WriteJson(
+        imported,
+        JsonFile::ParseJson(R"({"Events":[{"Type":1,"Button":1,"Action":"down","Delay":"10"}]})")));
+    EXPECT_FALSE(shoot.ImportGun(imported).empty());
+    EXPECT_EQ(JsonFile::ReadJson(Shoot::GunFile(folder, 1)), gun);
+
+    mouse.ClearRequests();
+    click("shootdate_save_btn");
+    const auto table = Shoot::BuildShootTable({JsonFile::ReadJson(Shoot::GunFile(folder, 0)), gun,
+                                               JsonFile::ReadJson(Shoot::GunFile(folder, 2)),
+                                               JsonFile::ReadJson(Shoot::GunFile(folder, 3))});
+    ASSERT_TRUE(table.has_value());
+    const SimPeripheralMemory memory = mouse.Memory();
+    EXPECT_TRUE(std::equal(table->begin(), table->end(), memory.blockArea.begin()));
+    EXPECT_TRUE(messages.empty());
+
+    // A gun whose file went is restored from its default when the page is built again.
+    std::filesystem::remove(Shoot::GunFile(folder, 2));
+    shoot.InitShootControls();
+    EXPECT_EQ(JsonFile::ReadJson(Shoot::GunFile(folder, 2)),
+              JsonFile::ReadJson(Shoot::GunFile(device->DefaultFolder(), 2)));
+    EXPECT_EQ(JsonFile::ReadJson(Shoot::GunFile(folder, 1)), gun);
 }
 
 TEST_F(MousePageTest, PadLightingChosenOnThePageReachesThePad) {
