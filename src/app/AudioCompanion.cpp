@@ -122,8 +122,9 @@ void AudioCompanion::FollowEffects() {
     if (Wanted()) {
         Launch();
     } else if (Running()) {
-        // Nothing shows the music: nothing is captured either.
+        // Nothing shows the music: nothing is captured either, and nothing is left to explain.
         process_->terminate();
+        Tell(true, {});
     }
 }
 

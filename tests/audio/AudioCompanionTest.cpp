@@ -156,7 +156,10 @@ TEST_F(AudioCompanionTest, TheCompanionRunsOnlyWhileAnAudioEffectShowsAndTellsWh
         << told[0].second.toStdString();
     Device(1).ShowEffect(5);
     EXPECT_TRUE(waitFor([&] { return !companion.Running(); }));
-    EXPECT_EQ(told.size(), 1u);
+    // Stopped because nothing shows the music: the page has nothing left to explain.
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_TRUE(told[1].first);
+    EXPECT_TRUE(told[1].second.isEmpty());
 }
 
 TEST_F(AudioCompanionTest, TheStyleColourReachesTheCompanionNowAndAfterItConnectsAgain) {
