@@ -119,13 +119,14 @@ TEST_F(MainWndTest, NextAndPreviousOnTheOnlyShownItemChangeNothing) {
     window->SelectNextItem();
     window->SelectPreviousItem();
     EXPECT_TRUE(KeyboardItem()->IsSelected());
-    EXPECT_EQ(window->FindFirstShownItem(), std::make_pair(0, 1));
+    EXPECT_EQ(window->FindFirstShownItem(),
+              std::make_pair(window->SelectorIndexOf(KeyboardItem()->GetDevice()), 1));
 }
 
 TEST_F(MainWndTest, ASingleShownItemLosesItsSynchroMark) {
     Open();
     KeyboardItem()->SetSynchroSelected(true);
-    window->ShowSelectorItem(0, true, true);
+    window->ShowSelectorItem(window->SelectorIndexOf(KeyboardItem()->GetDevice()), true, true);
     EXPECT_FALSE(KeyboardItem()->IsSynchroSelected());
 }
 
