@@ -84,7 +84,7 @@ protected:
     }
     // Shown, connected (the keyboard's settings read) and answering.
     void ExpectWorking() {
-        CDeviceOptionUI* item = window->SelectorItems().at(0);
+        CDeviceOptionUI* item = ui::test::FamilyItem(window->SelectorItems(), kFamilyKeyboard);
         ASSERT_TRUE(QTest::qWaitFor([&] { return item->IsShown(); }, kWaitMs));
         ASSERT_TRUE(QTest::qWaitFor([&] { return keyboard->LightThreadRunning(); }, kWaitMs));
         EXPECT_EQ(window->SelectedDevice(), keyboard);

@@ -46,7 +46,9 @@ protected:
         return window->GetPaintManager().FindControl(QLatin1String(name));
     }
     bool NoDeviceShown() { return Find("No_device_Link")->IsVisible(); }
-    CDeviceOptionUI* KeyboardItem() { return window->SelectorItems().at(0); }
+    CDeviceOptionUI* KeyboardItem() {
+        return ui::test::FamilyItem(window->SelectorItems(), kFamilyKeyboard);
+    }
 
     ui::test::UserDataFolder data;
     std::vector<std::pair<std::size_t, WorkerSlots::Body>> workers;
@@ -55,8 +57,14 @@ protected:
 
 TEST_F(MainWndTest, TheKeyboardFamilyHasAHiddenItemAndPageFromTheStart) {
     Open();
-    ASSERT_EQ(window->SelectorItems().size(), 1u);
+    // The mouse, keyboard and mouse pad families are prepared at start; the headset's on arrival.
+    ASSERT_EQ(window->SelectorItems().size(), 3u);
+    for (const int family : {kFamilyMouse, kFamilyMousePad}) {
+        ASSERT_NE(ui::test::FamilyItem(window->SelectorItems(), family), nullptr) << family;
+        EXPECT_FALSE(ui::test::FamilyItem(window->SelectorItems(), family)->IsShown());
+    }
     CDeviceOptionUI* item = KeyboardItem();
+    ASSERT_NE(item, nullptr);
     EXPECT_FALSE(item->IsShown());
     ASSERT_NE(item->GetDevice(), nullptr);
     EXPECT_EQ(item->GetDevice()->FamilyIndex(), 1);
@@ -111,13 +119,14 @@ TEST_F(MainWndTest, NextAndPreviousOnTheOnlyShownItemChangeNothing) {
     window->SelectNextItem();
     window->SelectPreviousItem();
     EXPECT_TRUE(KeyboardItem()->IsSelected());
-    EXPECT_EQ(window->FindFirstShownItem(), std::make_pair(0, 1));
+    EXPECT_EQ(window->FindFirstShownItem(),
+              std::make_pair(window->SelectorIndexOf(KeyboardItem()->GetDevice()), 1));
 }
 
 TEST_F(MainWndTest, ASingleShownItemLosesItsSynchroMark) {
     Open();
     KeyboardItem()->SetSynchroSelected(true);
-    window->ShowSelectorItem(0, true, true);
+    window->ShowSelectorItem(window->SelectorIndexOf(KeyboardItem()->GetDevice()), true, true);
     EXPECT_FALSE(KeyboardItem()->IsSynchroSelected());
 }
 

@@ -135,7 +135,7 @@ TEST_F(PowerWindowTest, ReplugWhileAsleepIsHandledAtWakeAndTheKeyboardIsLitAsBef
     Open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->SelectedDevice() != nullptr; }, 10000));
     COstrevanUSBDevice* keyboard = window->SelectedDevice();
-    CDeviceOptionUI* item = window->SelectorItems().at(0);
+    CDeviceOptionUI* item = ui::test::FamilyItem(window->SelectorItems(), kFamilyKeyboard);
     // Connected: the keyboard's settings have been read.
     ASSERT_TRUE(QTest::qWaitFor([&] { return keyboard->Lighting().mode != 0; }, 10000));
     const uint8_t mode = ActiveMode();

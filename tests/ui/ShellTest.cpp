@@ -422,7 +422,8 @@ TEST_F(ShellTest, TheTitleButtonsShowWordsNotKeys) {
 
 TEST_F(ShellTest, AtItsSmallestTheWindowShowsTheWholeKeyboardPicture) {
     Open();
-    COstrevanUSBDevice* keyboard = window->SelectorItems().at(0)->GetDevice();
+    COstrevanUSBDevice* keyboard =
+        ui::test::FamilyItem(window->SelectorItems(), kFamilyKeyboard)->GetDevice();
     window->ShowSelectorItem(keyboard, true, true);
     window->ShowWindow(true);
     for (const int dpi : {96, 144}) {
@@ -447,7 +448,8 @@ TEST_F(ShellTest, AtItsSmallestTheWindowShowsTheWholeKeyboardPicture) {
 
 TEST_F(ShellTest, AtItsSmallestTheWindowGivesTheMacroStepsRoomForManyRows) {
     Open();
-    COstrevanUSBDevice* keyboard = window->SelectorItems().at(0)->GetDevice();
+    COstrevanUSBDevice* keyboard =
+        ui::test::FamilyItem(window->SelectorItems(), kFamilyKeyboard)->GetDevice();
     window->ShowSelectorItem(keyboard, true, true);
     window->ShowWindow(true);
     auto* macroTab = dynamic_cast<dui::COptionUI*>(Find("macro_Op_tab"));

@@ -11,6 +11,8 @@
 #include "dui/CDialogBuilder.h"
 #include "dui/CPaintManagerUI.h"
 #include "dui/CResourceManager.h"
+#include "hid/UsbDeviceTables.h"
+#include "protocol/COstrevanUSBDevice.h"
 #include "ui/CDeviceOptionUI.h"
 #include "ui/CMpDevicePowerUI.h"
 #include "ui/DeviceControls.h"
@@ -44,5 +46,15 @@ public:
 private:
     TempFolder folder;
 };
+
+// The selector item of a family (a row of the device option table); null when there is none.
+inline CDeviceOptionUI* FamilyItem(const std::vector<CDeviceOptionUI*>& items, int family) {
+    for (CDeviceOptionUI* item : items) {
+        if (item->GetDevice() != nullptr && item->GetDevice()->FamilyIndex() == family) {
+            return item;
+        }
+    }
+    return nullptr;
+}
 
 }  // namespace ui::test

@@ -130,6 +130,7 @@ void COstrevanMouseDevice::InitDevicePage() {
     if (m_pManager != nullptr) {
         m_pManager->AddNotifier(this);
     }
+    ScopeOptionGroups();
     if (pageXml.empty()) {
         SetKeyCount(0);
         SetLightCount(0);

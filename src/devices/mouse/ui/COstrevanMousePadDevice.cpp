@@ -48,6 +48,7 @@ void COstrevanMousePadDevice::InitDevicePage() {
     if (m_pManager != nullptr) {
         m_pManager->AddNotifier(this);
     }
+    ScopeOptionGroups();
     dui::CControlUI* panel = FindControl(kPicturePanel);
     if (pageXml.empty() || panel == nullptr) {
         return;

@@ -1,6 +1,7 @@
 #include "devices/mouse/ui/COstrevanPeripheralDevice.h"
 
 #include "devices/mouse/MouseLightPreview.h"
+#include "dui/CButtonUI.h"
 #include "dui/CPaintManagerUI.h"
 #include "lighting/BuiltInEffectList.h"
 #include "lighting/ui/CLightControlUI.h"
@@ -118,4 +119,13 @@ bool COstrevanPeripheralDevice::OnLightingNotify(const dui::TNotifyUI& msg) {
         return true;
     }
     return false;
+}
+
+void COstrevanPeripheralDevice::ScopeOptionGroups() {
+    const QString prefix = GetName() + QLatin1Char('/');
+    for (auto* option : dui::DescendantsOf<dui::COptionUI>(*this)) {
+        if (!option->GetGroup().isEmpty() && !option->GetGroup().startsWith(prefix)) {
+            option->SetGroup(prefix + option->GetGroup());
+        }
+    }
 }

@@ -38,6 +38,9 @@ protected:
     // The "key_" and "light_" buttons of `panel` (light by name or user data) into the key and
     // light lists, lights white; the button whose tooltip is "logo", or null.
     CDeviceKeyButtonUI* BindPicture(dui::CControlUI& panel);
+    // Option groups are the window's: the page's own get its name in front, so that choosing
+    // here never clears an option of another device's page.
+    void ScopeOptionGroups();
     // The lighting control's palette swatch and changes; false for other notifications.
     bool OnLightingNotify(const dui::TNotifyUI& msg);
 

@@ -683,8 +683,7 @@ protected:
         SimulatedProducts::Instance().UnplugAll();
     }
     dui::COptionUI* Option(const char* name) {
-        return dynamic_cast<dui::COptionUI*>(
-            window->GetPaintManager().FindControl(QLatin1String(name)));
+        return dynamic_cast<dui::COptionUI*>(keyboard->FindControl(QLatin1String(name)));
     }
     // The settings record as the keyboard holds it now.
     KeyboardSettingsRecord ReadBack() {
@@ -747,8 +746,7 @@ TEST_F(KeyboardInMainWindowTest, ALanguageChangeRenamesTheKeysOfThePictureAndThe
     EXPECT_EQ(left->ShownCaption(), QStringLiteral("←"));  // a symbol needs no words
     keyboard->SetFunctionPage(2);
     keyboard->SelectEditedKey(34);
-    dui::CControlUI* label =
-        window->GetPaintManager().FindControl(QStringLiteral("keyset_key_label"));
+    dui::CControlUI* label = keyboard->FindControl(QStringLiteral("keyset_key_label"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->GetText(), QStringLiteral("Backspace"));
 
@@ -765,7 +763,7 @@ TEST_F(KeyboardInMainWindowTest, AModeChangedOnTheKeyboardShowsOnThePage) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return keyboard->LightingEngine().Lighting().mode == kStaticMode; }, 5000));
     auto* combo = dynamic_cast<dui::CComboUI*>(
-        window->GetPaintManager().FindControl(QStringLiteral("light_combo_modeSelect")));
+        keyboard->FindControl(QStringLiteral("light_combo_modeSelect")));
     EXPECT_EQ(combo->GetCurSel(), kStaticMode);
 }
 

@@ -396,6 +396,24 @@ TEST_F(MousePageTest, ShootingTabEditsTheGunFilesAndSendsThem) {
     EXPECT_EQ(JsonFile::ReadJson(Shoot::GunFile(folder, 1)), gun);
 }
 
+TEST_F(MousePageTest, AChoiceOnOnePageLeavesTheOtherPagesOptionsAlone) {
+    auto* mousePage = Build<COstrevanMouseDevice>(kFamilyMouse, "mouse", kKindMouse);
+    auto* padPage = Build<COstrevanMousePadDevice>(kFamilyMousePad, "MousePad", kKindMousePad);
+    ASSERT_NE(mousePage, nullptr);
+    ASSERT_NE(padPage, nullptr);
+    auto* mouseLeft = Control<dui::COptionUI>(*mousePage, QStringLiteral("deng_FXL_check"));
+    auto* padRight = Control<dui::COptionUI>(*padPage, QStringLiteral("deng_FXR_check"));
+    ASSERT_NE(mouseLeft, nullptr);
+    ASSERT_NE(padRight, nullptr);
+    mouseLeft->Selected(true, false);
+    padRight->Selected(true, false);
+    EXPECT_TRUE(mouseLeft->IsSelected());
+    auto* mouseRight = Control<dui::COptionUI>(*mousePage, QStringLiteral("deng_FXR_check"));
+    mouseRight->Selected(true, false);
+    EXPECT_FALSE(mouseLeft->IsSelected()) << "within a page the group still holds";
+    EXPECT_TRUE(padRight->IsSelected());
+}
+
 TEST_F(MousePageTest, PadLightingChosenOnThePageReachesThePad) {
     ASSERT_TRUE(pad.Plug(SimPath::Cable));
     auto* device = Build<COstrevanMousePadDevice>(kFamilyMousePad, "MousePad", kKindMousePad);
