@@ -3,7 +3,9 @@
 #include <chrono>
 #include <condition_variable>
 
+#include "devices/headset/ui/COstrevanRI6533Device.h"
 #include "devices/keyboard/ui/COstrevanKeyboardDevice.h"
+#include "devices/mouse/ui/COstrevanPeripheralDevice.h"
 #include "hid/UsbDeviceTables.h"
 #include "lighting/ui/CLightControlUI.h"
 #include "platform/DebugLog.h"
@@ -68,13 +70,18 @@ bool SynchronisedLighting::CopyToAll(COstrevanUSBDevice& selected,
             }
             LightingState state = chosen;
             state.mode = *mode;
+            // Each family's own change stores the record in its profile before applying it;
+            // applying the stored profile alone would bring the old effect back.
             if (auto* keyboard = dynamic_cast<COstrevanKeyboardDevice*>(device)) {
                 keyboard->ChangeLighting(state);
                 keyboard->LightingPanel().Show(keyboard->LightingEngine().Lighting());
+            } else if (auto* peripheral = dynamic_cast<COstrevanPeripheralDevice*>(device)) {
+                peripheral->ChangeLighting(state);
+                peripheral->RefreshPage();
+            } else if (auto* headset = dynamic_cast<COstrevanRI6533Device*>(device)) {
+                headset->ChangeLighting(state);
             } else {
-                device->SetLightingMode(state);
-                device->SaveProfile();
-                device->ApplyLightingProfile();
+                continue;
             }
             // Only now: storing and sending the lighting clears the flag, as any change of a
             // device's own lighting does, so setting it first would end the sync at once.

@@ -49,6 +49,9 @@ public:
     // The light thread renders the profile's lighting; PresentFrame sends each new frame.
     void StartLightThread();
     void StopLightThread();
+    // A lighting choice (the user's or the synchronised lighting's): kept in the profile, saved,
+    // shown on the page and rendered from now on.
+    void ChangeLighting(const LightingState& state);
 
     HeadsetSettings& Settings() { return settings; }
     HeadsetAudio& Audio() { return audio; }
@@ -60,8 +63,6 @@ private:
     bool OnLevelNotify(const dui::TNotifyUI& msg);
     bool OnVoiceNotify(const dui::TNotifyUI& msg);
     void SaveCustomPreset();
-    // A lighting choice of the user: kept in the profile, saved, and rendered from now on.
-    void ChangeLighting(const LightingState& state);
     void LoadEffectList();
     // Light thread: sends the pending effect settings; the headset's own bytes are kept.
     void WritePendingBlock();
