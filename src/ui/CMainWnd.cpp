@@ -20,10 +20,12 @@
 #include "devices/mouse/ui/COstrevanMousePadDevice.h"
 #include "dui/CButtonUI.h"
 #include "dui/CMenuWnd.h"
+#include "dui/CProgressUI.h"
 #include "dui/CResourceManager.h"
 #include "hid/DefaultHidBackend.h"
 #include "hid/DeviceGrabThread.h"
 #include "lighting/ui/MusicWnd.h"
+#include "lighting/ui/StyleLevelSliders.h"
 #include "macros/ui/CMacroControlUI.h"
 #include "macros/ui/CShootControlUI.h"
 #include "platform/DataFolders.h"
@@ -357,6 +359,7 @@ void CMainWnd::OpenMusicWindow() {
     const dui::UINT result = window->ShowModal();
     if (result == MusicWnd::kConfirmed) {
         m_audioStyles = window->Styles();
+        ShowStyleLevels();
         if (m_styleColourSink) {
             m_styleColourSink(m_audioStyles);
         }
@@ -442,6 +445,31 @@ void CMainWnd::OnWindowInit() {
     WarnIfDataFolderCannotBeWritten();
     m_audioStyles = LoadAudioStyles(DataFolders::ProductDataFolder() / "AudioFile.json",
                                     DataFolders::DefaultDataFolder() / "AudioFile.json");
+    ShowStyleLevels();
+}
+
+void CMainWnd::ShowStyleLevels() {
+    for (COstrevanUSBDevice* device : Devices()) {
+        style_level_sliders::Show(m_pm, device, m_audioStyles);
+    }
+}
+
+void CMainWnd::OnStyleLevelSlider(TNotifyUI& msg, int channel) {
+    const auto* slider = dynamic_cast<dui::CProgressUI*>(msg.pSender);
+    if (slider == nullptr) {
+        return;
+    }
+    m_audioStyles = style_level_sliders::WithLevel(m_audioStyles, channel, slider->GetValue());
+    ShowStyleLevels();
+    if (m_styleColourSink) {
+        m_styleColourSink(m_audioStyles);
+    }
+    // Saved once the slider is let go, not at every step of a drag.
+    if (msg.sType == dui::DUI_MSGTYPE_VALUECHANGED &&
+        !SaveAudioStyles(DataFolders::ProductDataFolder() / "AudioFile.json", m_audioStyles)) {
+        ShowMessage(this, {}, QStringLiteral("audio_file_save_failed"), m_dpi, false,
+                    kMessageNotice);
+    }
 }
 
 void CMainWnd::WarnIfDataFolderCannotBeWritten() {
@@ -483,6 +511,10 @@ void CMainWnd::Notify(TNotifyUI& msg) {
         OnClickNotify(msg);
     } else if (msg.sType == dui::DUI_MSGTYPE_SELECTCHANGED) {
         OnSelectChanged(msg);
+    } else if (const auto channel = style_level_sliders::ChannelOf(sender);
+               channel && (msg.sType == dui::DUI_MSGTYPE_VALUECHANGED ||
+                           msg.sType == dui::DUI_MSGTYPE_MOVEVALUECHANGED)) {
+        OnStyleLevelSlider(msg, *channel);
     }
     WindowImplBase::Notify(msg);
 }
@@ -1153,6 +1185,7 @@ COstrevanUSBDevice* CMainWnd::CreateFamilyDevice(const UsbDeviceEntry& entry, in
     selectorItem->SetDisplayName(QString::fromLatin1(option.familyName));
     selectorItem->SetDevice(device, std::make_unique<DeviceClockAdapter>(*device), this);
     device->SetSelectorItem(selectorItem);
+    style_level_sliders::Show(m_pm, device, m_audioStyles);
     return device;
 }
 

@@ -174,6 +174,10 @@ private:
     void OnWindowInit();
     void OnClickNotify(dui::TNotifyUI& msg);
     void OnSelectChanged(dui::TNotifyUI& msg);
+    // The chosen music style's levels on every page's "R/G/B_light_slider".
+    void ShowStyleLevels();
+    // A level slider moved: the chosen style's level, shown, sent and, once let go, saved.
+    void OnStyleLevelSlider(dui::TNotifyUI& msg, int channel);
     void OnDeviceSelected();
     void OnReachable(int familyIndex, bool reachable);
     // The system goes to sleep (4) or has woken (18).

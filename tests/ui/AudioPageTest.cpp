@@ -1,6 +1,6 @@
-// The lighting tab's audio page on the keyboard in the program's window: the page shows the
-// profile's audio colours, and a swatch, an edit, the colour type and "Close_bkColor_btn" change
-// the record the profile keeps.
+// The lighting tab on the keyboard in the program's window: the audio page shows the profile's
+// audio colours, and a swatch, an edit, the colour type and "Close_bkColor_btn" change the record
+// the profile keeps; the music style's level sliders; the same-mode button.
 #include <gtest/gtest.h>
 #include <QTest>
 
@@ -9,9 +9,15 @@
 #include "UiTestSupport.h"
 #include "devices/keyboard/ui/COstrevanKeyboardDevice.h"
 #include "dui/CButtonUI.h"
+#include "dui/CComboUI.h"
+#include "dui/CProgressUI.h"
 #include "hid/VirtualHidBus.h"
+#include "lighting/AudioStyleFile.h"
+#include "platform/DataFolders.h"
 #include "sim/SimulatedProducts.h"
 #include "ui/CMainWnd.h"
+
+#include <optional>
 
 namespace {
 
@@ -25,10 +31,19 @@ protected:
         ASSERT_TRUE(window->Create(nullptr, QStringLiteral("DRAVUN MOSKERAL Device")));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                keyboard = dynamic_cast<COstrevanKeyboardDevice*>(window->SelectedDevice());
-                return keyboard != nullptr && keyboard->LightThreadRunning();
+                for (COstrevanUSBDevice* device : window->Devices()) {
+                    if (auto* found = dynamic_cast<COstrevanKeyboardDevice*>(device);
+                        found != nullptr && found->Channel().Wired().IsOpen()) {
+                        keyboard = found;
+                    }
+                }
+                return keyboard != nullptr;
             },
             10000));
+        // Another device plugged first may be the one selected.
+        window->ShowSelectorItem(window->SelectorIndexOf(keyboard), true, true);
+        ASSERT_EQ(window->SelectedDevice(), keyboard);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return keyboard->LightThreadRunning(); }, 10000));
         AudioLightInfo start;
         start.BkColorR = 5;
         start.FgColorG = 200;
@@ -40,8 +55,9 @@ protected:
         window.reset();
         SimulatedProducts::Instance().UnplugAll();
     }
+    // On the keyboard's page: every device page has a lighting tab with the same names.
     dui::CControlUI* Find(const char* name) {
-        return window->GetPaintManager().FindControl(QLatin1String(name));
+        return window->GetPaintManager().FindSubControlByName(keyboard, QLatin1String(name));
     }
     void Send(const char* name, const QString& type) {
         window->GetPaintManager().SendNotify(Find(name), type);
@@ -93,6 +109,74 @@ TEST_F(AudioPageTest, StyleThreeTakesNoColoursFromThePage) {
     info.AudioMode = 4;
     keyboard->ChangeAudioLighting(info);
     EXPECT_TRUE(Find("light_audiocolor_layout")->IsEnabled());
+}
+
+TEST_F(AudioPageTest, TheLevelSlidersSetTheChosenStyleSendItAndSaveItOnRelease) {
+    const AudioStyleSet start = window->AudioStyles();
+    const auto& startLevels = start.levels[start.selected];
+    EXPECT_EQ(Find("G_light_label")->GetText(), QStringLiteral("G %1").arg(startLevels[1]));
+    std::optional<std::array<int32_t, 3>> sent;
+    window->SetStyleColourSink([&](const AudioStyleSet& set) { sent = StyleColourLevels(set); });
+
+    auto* red = dynamic_cast<dui::CProgressUI*>(Find("R_light_slider"));
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->GetMaxValue(), 9);
+    const int dragged = startLevels[0] == 2 ? 7 : 2;
+    red->SetValue(dragged);
+    sent.reset();
+    Send("R_light_slider", dui::DUI_MSGTYPE_MOVEVALUECHANGED);
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ((*sent)[0], dragged);
+    EXPECT_EQ(Find("R_light_label")->GetText(), QStringLiteral("R %1").arg(dragged));
+    const auto file = DataFolders::ProductDataFolder() / "AudioFile.json";
+    const auto fallback = DataFolders::DefaultDataFolder() / "AudioFile.json";
+    // A drag is not saved step by step; letting go saves it, the other styles untouched.
+    EXPECT_EQ(LoadAudioStyles(file, fallback).levels[start.selected][0], startLevels[0]);
+    Send("R_light_slider", dui::DUI_MSGTYPE_VALUECHANGED);
+    AudioStyleSet expected = start;
+    expected.levels[start.selected][0] = static_cast<uint8_t>(dragged);
+    EXPECT_EQ(window->AudioStyles(), expected);
+    EXPECT_EQ(LoadAudioStyles(file, fallback), expected);
+}
+
+// With a mouse pad beside the keyboard; its rows must be known before the window lists devices.
+class SameModePageTest : public AudioPageTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(SimulatedProducts::Instance().Plug("mousepad"));
+        AudioPageTest::SetUp();
+    }
+};
+
+TEST_F(SameModePageTest, SameModeIsOfferedForSyncEffectsAndEndsWithTheNextChange) {
+    COstrevanUSBDevice* pad = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (COstrevanUSBDevice* device : window->Devices()) {
+                if (device->DeviceKind() == kKindMousePad && device->Channel().Wired().IsOpen()) {
+                    pad = device;
+                }
+            }
+            return pad != nullptr;
+        },
+        10000));
+    auto* combo = dynamic_cast<dui::CComboUI*>(Find("light_combo_modeSelect"));
+    ASSERT_NE(combo, nullptr);
+    combo->SelectItem(7);  // no synchronised counterpart
+    EXPECT_FALSE(Find("deng_same_mode")->IsVisible());
+    combo->SelectItem(6);  // static
+    ASSERT_TRUE(Find("deng_same_mode")->IsVisible());
+
+    Send("deng_same_mode", dui::DUI_MSGTYPE_CLICK);
+    EXPECT_TRUE(keyboard->Channel().SyncFlag());
+    EXPECT_TRUE(pad->Channel().SyncFlag());
+    EXPECT_EQ(pad->Lighting().mode, 3);  // the pad's static effect
+
+    // Choosing another effect on the keyboard is a change of its own lighting: it leaves the
+    // sync; the pad stays in it until its own lighting changes.
+    combo->SelectItem(5);
+    EXPECT_FALSE(keyboard->Channel().SyncFlag());
+    EXPECT_TRUE(pad->Channel().SyncFlag());
 }
 
 }  // namespace
