@@ -13,5 +13,6 @@ constexpr const char* kInterface = "com.dravun.Moskeral.Lighting1";
 constexpr const char* kReportSignature = "(sia(qqibs))";
 // Errors a call can end in besides the bus's own InvalidArgs.
 constexpr const char* kErrorNoDevice = "com.dravun.Moskeral.Error.NoDevice";
+constexpr const char* kErrorNoSyncEffect = "com.dravun.Moskeral.Error.NoSyncEffect";
 
 }  // namespace lighting_bus

@@ -92,6 +92,8 @@ QString LightingBusService::introspect(const QString& /*path*/) const {
                "<arg name=\"wParam\" type=\"i\" direction=\"in\"/>"
                "<arg name=\"lParam\" type=\"i\" direction=\"in\"/></method>"
                "%2"
+               "<method name=\"SameModeMessage\">"
+               "<arg name=\"on\" type=\"i\" direction=\"in\"/></method>"
                "<method name=\"ReportRequestMessage\">"
                "<arg name=\"report\" type=\"%3\" direction=\"out\"/></method>"
                "<signal name=\"LightStatusMessage\"><arg name=\"wParam\" type=\"i\"/>"
@@ -111,6 +113,8 @@ bool LightingBusService::handleMessage(const QDBusMessage& message, const QDBusC
         reply = LightControlMessage(message);
     } else if (member == QLatin1String("ReportRequestMessage")) {
         reply = ReportMessage(message);
+    } else if (member == QLatin1String("SameModeMessage")) {
+        reply = SameModeMessage(message);
     } else {
         bool known = false;
         for (std::size_t i = 0; i < kGameEventNames.size() && !known; ++i) {
@@ -172,6 +176,27 @@ QDBusMessage LightingBusService::ReportMessage(const QDBusMessage& message) {
         return InvalidArgs(message, QStringLiteral("ReportRequestMessage takes no arguments"));
     }
     return message.createReply(QVariant::fromValue(m_peers.Report()));
+}
+
+QDBusMessage LightingBusService::SameModeMessage(const QDBusMessage& message) {
+    if (message.signature() != QLatin1String("i") ||
+        (message.arguments().at(0).toInt() != 0 && message.arguments().at(0).toInt() != 1)) {
+        return InvalidArgs(message, QStringLiteral("SameModeMessage takes 1 (on) or 0 (off)"));
+    }
+    const bool on = message.arguments().at(0).toInt() == 1;
+    DebugLog::Write(std::string("SameModeMessage ") + (on ? "1" : "0"));
+    switch (m_peers.SetSameMode(on)) {
+        case SameModeOutcome::NoDevice:
+            return message.createErrorReply(QLatin1String(lighting_bus::kErrorNoDevice),
+                                            QStringLiteral("no device is selected"));
+        case SameModeOutcome::NoSyncEffect:
+            return message.createErrorReply(
+                QLatin1String(lighting_bus::kErrorNoSyncEffect),
+                QStringLiteral("the selected device's effect has no synchronised counterpart"));
+        case SameModeOutcome::Done:
+            break;
+    }
+    return message.createReply();
 }
 
 void LightingBusService::ApplyPendingEvent() {

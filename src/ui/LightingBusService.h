@@ -1,7 +1,8 @@
 #pragma once
 // The program's lighting control on the session bus, for games and scripts: the light-control
 // flag (LightControlMessage), the four game events with their effect number, the diagnostics
-// report (ReportRequestMessage, answered as a structure) and the LightStatusMessage signal.
+// report (ReportRequestMessage, answered as a structure), same mode (SameModeMessage 1 or 0) and
+// the LightStatusMessage signal.
 //
 // Every call is checked before anything changes: a wrong signature, a wParam or flag out of
 // range, an effect number the selected device does not have end in an InvalidArgs error and
@@ -36,6 +37,7 @@ private:
     QDBusMessage LightControlMessage(const QDBusMessage& message);
     QDBusMessage GameEventMessage(const QDBusMessage& message, GameEvent event);
     QDBusMessage ReportMessage(const QDBusMessage& message);
+    QDBusMessage SameModeMessage(const QDBusMessage& message);
     void ApplyPendingEvent();
 
     ILightingPeers& m_peers;

@@ -6,6 +6,7 @@
 #include "platform/DebugLog.h"
 #include "platform/ProgramVersion.h"
 #include "ui/CMainWnd.h"
+#include "ui/SynchronisedLighting.h"
 
 LightingPeers::LightingPeers(CMainWnd& window, int restoreMs) : m_window(window) {
     m_restore.setSingleShot(true);
@@ -98,4 +99,18 @@ LightingReport LightingPeers::Report() {
         report.devices.push_back(row);
     }
     return report;
+}
+
+SameModeOutcome LightingPeers::SetSameMode(bool on) {
+    if (!on) {
+        m_window.SyncLighting().StopAll();
+        return SameModeOutcome::Done;
+    }
+    COstrevanUSBDevice* selected = m_window.SelectedDevice();
+    if (selected == nullptr) {
+        return SameModeOutcome::NoDevice;
+    }
+    return m_window.SyncLighting().CopyToAll(*selected, m_window.Devices())
+               ? SameModeOutcome::Done
+               : SameModeOutcome::NoSyncEffect;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The main window's side of what other programs ask of the lighting: the light-control flag,
 // game events shown on the selected keyboard for five seconds, and the report of the device
-// option table's rows. The restore after a game event is timer 1066 of the window.
+// option table's rows; same mode as the lighting tab's button starts it. The restore after a game
+// event is timer 1066 of the window.
 
 #include <QObject>
 #include <QTimer>
@@ -24,6 +25,7 @@ public:
     int GameEffectCount() override;
     void ApplyGameEvent(const GameEventRequest& request) override;
     LightingReport Report() override;
+    SameModeOutcome SetSameMode(bool on) override;
 
     bool RestorePending() const { return m_restore.isActive(); }
 

@@ -96,6 +96,13 @@ bool SynchronisedLighting::CopyToAll(COstrevanUSBDevice& selected,
     return true;
 }
 
+void SynchronisedLighting::StopAll() {
+    for (COstrevanUSBDevice* device : Taking()) {
+        device->Channel().SetSyncFlag(false);
+        device->ResendLighting();
+    }
+}
+
 std::vector<COstrevanUSBDevice*> SynchronisedLighting::Taking() const {
     std::vector<COstrevanUSBDevice*> result;
     std::lock_guard guard(lock);

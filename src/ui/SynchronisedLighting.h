@@ -19,6 +19,8 @@ public:
     // mice, mouse pads, headsets) and sets their sync flags. False, changing nothing, when the
     // selected effect has no synchronised counterpart.
     bool CopyToAll(COstrevanUSBDevice& selected, const std::vector<COstrevanUSBDevice*>& devices);
+    // Every device taking part leaves and is sent its own lighting again.
+    void StopAll();
     // The thread's body: 1 ms passes while a device takes part, 1 s naps while none does.
     void Run(std::stop_token stop);
 

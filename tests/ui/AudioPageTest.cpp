@@ -177,6 +177,12 @@ TEST_F(SameModePageTest, SameModeIsOfferedForSyncEffectsAndEndsWithTheNextChange
     combo->SelectItem(5);
     EXPECT_FALSE(keyboard->Channel().SyncFlag());
     EXPECT_TRUE(pad->Channel().SyncFlag());
+    auto* padCombo = dynamic_cast<dui::CComboUI*>(window->GetPaintManager().FindSubControlByName(
+        pad, QStringLiteral("light_combo_modeSelect")));
+    ASSERT_NE(padCombo, nullptr);
+    padCombo->SelectItem(2);
+    EXPECT_FALSE(pad->Channel().SyncFlag());
+    EXPECT_EQ(pad->Lighting().mode, 2);
 }
 
 }  // namespace

@@ -46,10 +46,15 @@ public:
     int GameEffectCount() override { return effects; }
     void ApplyGameEvent(const GameEventRequest& request) override { applied.push_back(request); }
     LightingReport Report() override { return report; }
+    SameModeOutcome SetSameMode(bool on) override {
+        sameMode.push_back(on);
+        return SameModeOutcome::Done;
+    }
 
     int flag = 1;
     int effects = 31;
     std::vector<GameEventRequest> applied;
+    std::vector<bool> sameMode;
     LightingReport report;
 };
 
@@ -368,6 +373,29 @@ TEST_F(GameEventWindowTest, SameModeGivesTheSyncEffectAndLeavesTheSyncFlagSet) {
     // A game event is a change of the keyboard's own lighting: the sync ends.
     peers->ApplyGameEvent({GameEvent::Start, 0, 5});
     EXPECT_FALSE(keyboard()->Channel().SyncFlag());
+}
+
+TEST_F(GameEventWindowTest, SameModeOverTheBusStartsAndEndsItOrSaysWhyNot) {
+    LightingBusService service(*peers);
+    QString error;
+    ASSERT_TRUE(service.Register(QDBusConnection::sessionBus(), error)) << error.toStdString();
+    for (const QList<QVariant>& bad :
+         {QList<QVariant>{2}, QList<QVariant>{}, QList<QVariant>{1, 1}}) {
+        const QDBusMessage reply = Call("SameModeMessage", bad);
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+        EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    }
+    Show(7);  // no synchronised counterpart
+    const QDBusMessage refused = Call("SameModeMessage", {1});
+    EXPECT_EQ(refused.errorName(), QLatin1String(lighting_bus::kErrorNoSyncEffect));
+    EXPECT_FALSE(keyboard()->Channel().SyncFlag());
+
+    Show(6);
+    ASSERT_EQ(Call("SameModeMessage", {1}).type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(keyboard()->Channel().SyncFlag());
+    ASSERT_EQ(Call("SameModeMessage", {0}).type(), QDBusMessage::ReplyMessage);
+    EXPECT_FALSE(keyboard()->Channel().SyncFlag());
+    EXPECT_EQ(Shown(), 6);
 }
 
 TEST_F(GameEventWindowTest, ABusCallReachesTheKeyboard) {

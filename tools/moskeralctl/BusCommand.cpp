@@ -60,6 +60,7 @@ bool Call(CtlContext& context, const QString& member, const QList<QVariant>& arg
 
 int SendUsage(CtlContext& context) {
     *context.err << "usage: moskeralctl send lighting on|off\n"
+                    "       moskeralctl send same-mode on|off\n"
                     "       moskeralctl send game start|end|kill|death EFFECT [WPARAM 0-2]\n";
     return kExitUsage;
 }
@@ -79,6 +80,11 @@ int Send(CtlContext& context) {
     if (args.size() == 2 && args[0] == "lighting" && (args[1] == "on" || args[1] == "off")) {
         const int flag = args[1] == "on" ? 1 : 0;
         return Call(context, QStringLiteral("LightControlMessage"), {1, flag}, reply)
+                   ? kExitOk
+                   : kExitDeviceError;
+    }
+    if (args.size() == 2 && args[0] == "same-mode" && (args[1] == "on" || args[1] == "off")) {
+        return Call(context, QStringLiteral("SameModeMessage"), {args[1] == "on" ? 1 : 0}, reply)
                    ? kExitOk
                    : kExitDeviceError;
     }
@@ -157,7 +163,9 @@ int Report(CtlContext& context) {
 }
 
 const CtlCommandRegistration kSend(
-    "send", "lighting on|off | game start|end|kill|death EFFECT [WPARAM]  (to the running program)",
+    "send",
+    "lighting on|off | same-mode on|off | game start|end|kill|death EFFECT [WPARAM]  (to the "
+    "running program)",
     Send);
 const CtlCommandRegistration kReport("report",
                                      "[--json]  the running program's lighting control and devices",

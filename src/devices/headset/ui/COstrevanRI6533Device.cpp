@@ -100,6 +100,8 @@ void COstrevanRI6533Device::LoadEffectList() {
 }
 
 void COstrevanRI6533Device::ChangeLighting(const LightingState& state) {
+    // A change of its own lighting takes the device out of same mode.
+    channel.SetSyncFlag(false);
     LightInfo info = profile.GetLightInfo();
     info.SelectItem = state.mode;
     info.Light = state.brightness;

@@ -443,6 +443,8 @@ void COstrevanMouseDevice::Notify(dui::TNotifyUI& msg) {
 }
 
 void COstrevanMouseDevice::ChangeLighting(const LightingState& state) {
+    // A change of its own lighting takes the device out of same mode.
+    channel.SetSyncFlag(false);
     COstrevanUSBDevice::SetLightingMode(state);
     const LightInfo info = ToLightInfo(state, profile.GetLightInfo());
     profile.SetLightInfo(info);

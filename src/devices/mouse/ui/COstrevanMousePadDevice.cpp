@@ -139,6 +139,8 @@ void COstrevanMousePadDevice::ResendLighting() {
 }
 
 void COstrevanMousePadDevice::ChangeLighting(const LightingState& state) {
+    // A change of its own lighting takes the device out of same mode.
+    channel.SetSyncFlag(false);
     COstrevanUSBDevice::SetLightingMode(state);
     const LightInfo info = ToLightInfo(state, profile.GetLightInfo());
     profile.SetLightInfo(info);
