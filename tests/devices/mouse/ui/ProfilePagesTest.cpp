@@ -1,11 +1,12 @@
 // The profile control on the mouse, mouse pad and headset pages: a profile added, renamed and
-// chosen there is what the family's profile list holds, and choosing it brings its settings to
-// the product.
+// chosen there is what the family's profile list holds, choosing it brings its settings to the
+// product, and deleting it takes the product back to the profile the list selects then.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -226,6 +227,13 @@ TEST_P(ProfilePagesTest, ProfileAddedRenamedAndChosenOnThePageReachesListAndProd
     EXPECT_EQ(device->ProfileName(), stored.Entries()[static_cast<size_t>(added)].identifier);
     EXPECT_EQ(combo->GetText(), QStringLiteral("Raid"));
     EXPECT_TRUE(row.productHasMark(products)) << "the chosen profile reached the product";
+
+    // Deleting the profile in use hands the device the one the list selects now.
+    Send(*device, "device_sub_btn", dui::DUI_MSGTYPE_CLICK);
+    ASSERT_EQ(panel.Store().Entries().size(), before);
+    EXPECT_EQ(device->ProfileName(), panel.Store().GetCurrentProfileId());
+    EXPECT_TRUE(std::filesystem::exists(device->ProfileFile()));
+    EXPECT_FALSE(row.productHasMark(products)) << "the product has left the deleted profile";
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ProfilePagesTest, ::testing::ValuesIn(kCases),
