@@ -1162,7 +1162,10 @@ COstrevanUSBDevice* CMainWnd::CreateFamilyDevice(const UsbDeviceEntry& entry, in
     pageSwitch->Add(page.release());
     if (auto* keyboard = dynamic_cast<COstrevanKeyboardDevice*>(device)) {
         ConnectPageDialogs(*keyboard);
-    } else if (auto* mouse = dynamic_cast<COstrevanMouseDevice*>(device)) {
+    } else if (auto* peripheral = dynamic_cast<COstrevanPeripheralDevice*>(device)) {
+        peripheral->SetProfileServices(ProfileServices());
+    }
+    if (auto* mouse = dynamic_cast<COstrevanMouseDevice*>(device)) {
         mouse->SetMessageSink([this](const QString& text) {
             ShowMessage(this, QStringLiteral("message_title"), text, m_dpi, false, kMessageNotice);
         });
@@ -1170,6 +1173,7 @@ COstrevanUSBDevice* CMainWnd::CreateFamilyDevice(const UsbDeviceEntry& entry, in
         headset->SetMessageSink([this](const QString& key) {
             ShowMessage(this, QStringLiteral("message_title"), key, m_dpi, false, kMessageNotice);
         });
+        headset->SetProfileServices(ProfileServices());
     }
     device->InitDevicePage();
     const int pageIndex = pageSwitch->GetItemIndex(device);
@@ -1189,11 +1193,8 @@ COstrevanUSBDevice* CMainWnd::CreateFamilyDevice(const UsbDeviceEntry& entry, in
     return device;
 }
 
-void CMainWnd::ConnectPageDialogs(COstrevanKeyboardDevice& keyboard) {
+ProfilePanelServices CMainWnd::ProfileServices() {
     const QString title = QStringLiteral("message_title");
-    keyboard.SetMessageSink([this, title](const QString& text) {
-        ShowMessage(this, title, text, m_dpi, false, kMessageNotice);
-    });
     const auto documents = [] {
         return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     };
@@ -1211,6 +1212,18 @@ void CMainWnd::ConnectPageDialogs(COstrevanKeyboardDevice& keyboard) {
     services.saveProfileFile = [this, documents, filter] {
         return QFileDialog::getSaveFileName(this, QString(), documents(), filter);
     };
+    return services;
+}
+
+void CMainWnd::ConnectPageDialogs(COstrevanKeyboardDevice& keyboard) {
+    const QString title = QStringLiteral("message_title");
+    keyboard.SetMessageSink([this, title](const QString& text) {
+        ShowMessage(this, title, text, m_dpi, false, kMessageNotice);
+    });
+    const auto documents = [] {
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    };
+    ProfilePanelServices services = ProfileServices();
     const QString macroFilter = QLatin1String(CMacroControlUI::kMacroFilter);
     MacroEditorHost macroDialogs;
     macroDialogs.confirm = services.confirm;

@@ -26,6 +26,7 @@
 
 class CDeviceOptionUI;
 class COstrevanKeyboardDevice;
+struct ProfilePanelServices;
 class DeviceConnector;
 class PowerEvents;
 class SynchronisedLighting;
@@ -207,6 +208,8 @@ private:
     void SetDeviceFunctionPage(COstrevanUSBDevice* device, int tab);
     // The keyboard page's messages, confirmations and file dialogs open over this window.
     void ConnectPageDialogs(COstrevanKeyboardDevice& keyboard);
+    // The profile control's confirmations, messages and file dialogs, as every page has them.
+    ProfilePanelServices ProfileServices();
     // The selector item of the device of a device option table row, or -1.
     int ItemIndexOfFamily(int familyIndex) const;
 

@@ -192,8 +192,14 @@ void DeviceProfilePanel::OnClick(const QString& name) {
             ShowList(index);
         }
     } else if (name == QLatin1String("device_sub_btn")) {
+        const std::string active = store.GetCurrentProfileId();
         if (Confirmed("message_text_29") && store.DeleteProfileAt(index) == ProfileListResult::Ok) {
             ShowList(store.GetSelectedIndex());
+            // The device's own profile is gone: it takes the one the list selects now, or its
+            // next change would be saved to a file that no list names.
+            if (store.GetCurrentProfileId() != active && device.apply) {
+                device.apply(store.GetCurrentProfileId());
+            }
         }
     } else if (name == QLatin1String("device_copy_btn")) {
         if (Confirmed("message_text_26") && store.CopyProfileAt(index) == ProfileListResult::Ok) {

@@ -7,12 +7,15 @@
 #include "dui/CListUI.h"
 #include "dui/CProgressUI.h"
 #include "dui/CResourceManager.h"
+#include "hid/UsbDeviceTables.h"
 #include "lighting/BuiltInEffectList.h"
 #include "lighting/LightControlLayout.h"
 #include "lighting/ui/CLightControlUI.h"
+#include "platform/DataFolders.h"
 #include "platform/DebugLog.h"
 #include "platform/JsonFile.h"
 #include "profiles/ProfileListStore.h"
+#include "profiles/ui/DeviceProfilePanel.h"
 
 namespace {
 
@@ -31,7 +34,8 @@ QString Text(const char* key) {
 }  // namespace
 
 COstrevanRI6533Device::COstrevanRI6533Device()
-    : lightingPanel(std::make_unique<CLightControlUI>(*this, LightDeviceKind::kHeadset)) {
+    : lightingPanel(std::make_unique<CLightControlUI>(*this, LightDeviceKind::kHeadset)),
+      profilePanel(std::make_unique<DeviceProfilePanel>(*this)) {
     lightingPanel->SetDueCallback([this] {
         LightingState current;
         {
@@ -79,9 +83,49 @@ void COstrevanRI6533Device::InitDevicePage() {
         }
     }
     LoadEffectList();
+    BindProfilePanel();
     LoadProfile();
     RefreshPage();
     StartLightThread();
+}
+
+void COstrevanRI6533Device::SetProfileServices(ProfilePanelServices services) {
+    profilePanel->SetServices(std::move(services));
+}
+
+void COstrevanRI6533Device::BindProfilePanel() {
+    if (FindControl(QStringLiteral("device_profile_combo")) == nullptr) {
+        return;
+    }
+    profilePanel->SetDeviceKind(kKindHeadset);
+    profilePanel->SetPaths(UserFolder(), DefaultProfileFile(),
+                           DataFolders::ProductDataFolder() / "color_option_info.config");
+    // The headset keeps no settings of its own: its factory settings are the default profile's.
+    const auto apply = [this](const std::string& identifier) {
+        profileName = identifier;
+        ApplyCurrentProfile();
+    };
+    profilePanel->SetDevice({apply, [this] {
+                                 const int index = profilePanel->SelectedIndex();
+                                 if (profilePanel->Store().ResetProfileAt(index) ==
+                                     ProfileListResult::Ok) {
+                                     ApplyCurrentProfile();
+                                 }
+                             }});
+    profilePanel->InitProfileList();
+    if (!profilePanel->Store().GetCurrentProfileId().empty()) {
+        profileName = profilePanel->Store().GetCurrentProfileId();
+    }
+}
+
+void COstrevanRI6533Device::ApplyCurrentProfile() {
+    if (LoadProfile() != 1) {
+        TellUser("profile_load_failed_text");
+        return;
+    }
+    audio.ApplyBands(settings.Bands());
+    OnConnected();  // the profile's lighting goes to the headset's block too
+    RefreshPage();
 }
 
 void COstrevanRI6533Device::LoadEffectList() {
@@ -354,7 +398,8 @@ void COstrevanRI6533Device::Notify(dui::TNotifyUI& msg) {
     if (showing || msg.pSender == nullptr || !OwnsControl(msg.pSender)) {
         return;
     }
-    if (OnEqualiserNotify(msg) || OnLevelNotify(msg) || OnVoiceNotify(msg)) {
+    if (profilePanel->Notify(msg) || OnEqualiserNotify(msg) || OnLevelNotify(msg) ||
+        OnVoiceNotify(msg)) {
         return;
     }
     LightingState current;

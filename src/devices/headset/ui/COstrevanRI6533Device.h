@@ -20,6 +20,8 @@ namespace dui {
 class CSliderUI;
 }
 class CLightControlUI;
+class DeviceProfilePanel;
+struct ProfilePanelServices;
 
 class COstrevanRI6533Device : public COstrevanUSBDevice {
 public:
@@ -53,12 +55,21 @@ public:
     // shown on the page and rendered from now on.
     void ChangeLighting(const LightingState& state);
 
+    // The profile control's confirmations, messages and file dialogs.
+    void SetProfileServices(ProfilePanelServices services);
+    DeviceProfilePanel& ProfilePanel() { return *profilePanel; }
+    // The profile named by `profileName` is loaded, shown, heard and lit.
+    void ApplyCurrentProfile();
+
     HeadsetSettings& Settings() { return settings; }
     HeadsetAudio& Audio() { return audio; }
     CRi6533Profiledata& Profile() { return profile; }
 
 private:
     bool OwnsControl(const dui::CControlUI* control) const;
+    // The profile control, when the page has one: the headset's profile list, its current
+    // profile the one this object loads.
+    void BindProfilePanel();
     bool OnEqualiserNotify(const dui::TNotifyUI& msg);
     bool OnLevelNotify(const dui::TNotifyUI& msg);
     bool OnVoiceNotify(const dui::TNotifyUI& msg);
@@ -82,6 +93,7 @@ private:
     HeadsetLightOutput lightOutput{channel};
     std::function<void(const QString&)> messageSink;
     std::unique_ptr<CLightControlUI> lightingPanel;
+    std::unique_ptr<DeviceProfilePanel> profilePanel;
     bool audioStarted = false;
     // Guarded by frameLock: the engine runs on the light thread, its lighting is set on the UI
     // thread; `frameReady` tells PresentFrame that a frame was rendered since it last sent one.

@@ -28,6 +28,7 @@
 #include "platform/DebugLog.h"
 #include "platform/JsonFile.h"
 #include "platform/qt/WindowMessageQueue.h"
+#include "profiles/ui/DeviceProfilePanel.h"
 #include "ui/CDeviceKeyButtonUI.h"
 #include "ui/CSelectPanelUI.h"
 
@@ -131,6 +132,7 @@ void COstrevanMouseDevice::InitDevicePage() {
         m_pManager->AddNotifier(this);
     }
     ScopeOptionGroups();
+    BindProfilePanel();
     if (pageXml.empty()) {
         SetKeyCount(0);
         SetLightCount(0);
@@ -269,6 +271,15 @@ void COstrevanMouseDevice::RestoreDefaultProfile() {
     LoadMouseProfile(profile, *controller);
     ApplyLightingProfile();
     RefreshPage();
+}
+
+void COstrevanMouseDevice::ApplyCurrentProfile() {
+    LoadProfile();
+    ApplyLightingProfile();
+    RefreshPage();
+    if (channel.IsOpen()) {
+        controller->WriteConfig();
+    }
 }
 
 int COstrevanMouseDevice::ApplyLightingProfile() {
@@ -435,8 +446,9 @@ void COstrevanMouseDevice::Notify(dui::TNotifyUI& msg) {
         }
         return;
     }
-    if (shootPanel->Notify(msg) || OnKeyPageNotify(msg) || OnDpiNotify(msg) ||
-        OnSystemNotify(msg) || OnDisplayPairNotify(msg) || OnPictureSelection(msg)) {
+    if (profilePanel->Notify(msg) || shootPanel->Notify(msg) || OnKeyPageNotify(msg) ||
+        OnDpiNotify(msg) || OnSystemNotify(msg) || OnDisplayPairNotify(msg) ||
+        OnPictureSelection(msg)) {
         return;
     }
     OnLightingNotify(msg);

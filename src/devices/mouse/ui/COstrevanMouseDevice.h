@@ -46,6 +46,7 @@ public:
     std::string GetProfilePath() const override;
     void SaveProfile() override;
     int ApplyLightingProfile() override;
+    void ApplyCurrentProfile() override;
     void ResendLighting() override;
     void RebuildKeyNames() override;
     void StartSyncThread(int linkType) override;

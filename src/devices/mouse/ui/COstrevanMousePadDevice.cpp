@@ -8,6 +8,7 @@
 #include "platform/DebugLog.h"
 #include "platform/JsonFile.h"
 #include "platform/qt/WindowMessageQueue.h"
+#include "profiles/ui/DeviceProfilePanel.h"
 #include "ui/CDeviceKeyButtonUI.h"
 
 namespace {
@@ -49,6 +50,7 @@ void COstrevanMousePadDevice::InitDevicePage() {
         m_pManager->AddNotifier(this);
     }
     ScopeOptionGroups();
+    BindProfilePanel();
     dui::CControlUI* panel = FindControl(kPicturePanel);
     if (pageXml.empty() || panel == nullptr) {
         return;
@@ -119,6 +121,12 @@ void COstrevanMousePadDevice::RestoreDefaultProfile() {
     controller->WriteConfig(0);
 }
 
+void COstrevanMousePadDevice::ApplyCurrentProfile() {
+    LoadProfile();
+    RefreshPage();
+    ResendLighting();
+}
+
 int COstrevanMousePadDevice::ApplyLightingProfile() {
     const LightInfo info = profile.GetLightInfo();
     controller->ApplyLight(info);
@@ -155,7 +163,9 @@ void COstrevanMousePadDevice::Notify(dui::TNotifyUI& msg) {
     if (showing || msg.pSender == nullptr || !OwnsControl(msg.pSender)) {
         return;
     }
-    OnLightingNotify(msg);
+    if (!profilePanel->Notify(msg)) {
+        OnLightingNotify(msg);
+    }
 }
 
 void COstrevanMousePadDevice::StartSyncThread(int linkType) {

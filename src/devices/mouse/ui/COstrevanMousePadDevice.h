@@ -35,6 +35,7 @@ public:
     std::string GetProfilePath() const override;
     void SaveProfile() override;
     int ApplyLightingProfile() override;
+    void ApplyCurrentProfile() override;
     void ResendLighting() override;
     void StartSyncThread(int linkType) override;
     void StopSyncThread(int linkType) override;

@@ -6,13 +6,16 @@
 #include "lighting/BuiltInEffectList.h"
 #include "lighting/ui/CLightControlUI.h"
 #include "lighting/ui/LightingPalette.h"
+#include "platform/DataFolders.h"
 #include "platform/JsonFile.h"
 #include "profiles/CBasicProfiledata.h"
 #include "profiles/ProfileListStore.h"
+#include "profiles/ui/DeviceProfilePanel.h"
 #include "ui/CDeviceKeyButtonUI.h"
 
 COstrevanPeripheralDevice::COstrevanPeripheralDevice(int lightKind, int family)
-    : lightingPanel(std::make_unique<CLightControlUI>(*this, lightKind)) {
+    : lightingPanel(std::make_unique<CLightControlUI>(*this, lightKind)),
+      profilePanel(std::make_unique<DeviceProfilePanel>(*this)) {
     BuiltInEffectList effects;
     if (effects.Load(JsonFile::ReadJson(DefaultFolder() / "default_light.json"),
                      DeviceOptionTable()[static_cast<size_t>(family)].familyType)) {
@@ -43,6 +46,31 @@ void COstrevanPeripheralDevice::TakeCurrentListProfile() {
     list.SetPaths(UserFolder(), DefaultProfileFile());
     if (list.InitProfileList() == ProfileListResult::Ok && !list.GetCurrentProfileId().empty()) {
         profileName = list.GetCurrentProfileId();
+    }
+}
+
+void COstrevanPeripheralDevice::SetProfileServices(ProfilePanelServices services) {
+    profilePanel->SetServices(std::move(services));
+}
+
+void COstrevanPeripheralDevice::BindProfilePanel() {
+    if (FindControl(QStringLiteral("device_profile_combo")) == nullptr) {
+        return;
+    }
+    profilePanel->SetDeviceKind(deviceKind);
+    profilePanel->SetPaths(UserFolder(), DefaultProfileFile(),
+                           DataFolders::ProductDataFolder() / "color_option_info.config");
+    profilePanel->SetDevice({[this](const std::string& identifier) {
+                                 profileName = identifier;
+                                 ApplyCurrentProfile();
+                             },
+                             [this] {
+                                 RestoreDefaultProfile();
+                                 ResendLighting();
+                             }});
+    profilePanel->InitProfileList();
+    if (!profilePanel->Store().GetCurrentProfileId().empty()) {
+        profileName = profilePanel->Store().GetCurrentProfileId();
     }
 }
 

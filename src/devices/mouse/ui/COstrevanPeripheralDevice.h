@@ -1,7 +1,7 @@
 #pragma once
 // What the mouse's and the pad's device objects share: their picture's key and light buttons,
 // the still preview of the chosen lighting on it, the lighting control with its colour palette,
-// the family's effect list and the profile the profile list names.
+// the family's effect list, the profile the profile list names and the profile control.
 
 #include <memory>
 #include <string>
@@ -12,6 +12,8 @@
 class CBasicProfiledata;
 class CDeviceKeyButtonUI;
 class CLightControlUI;
+class DeviceProfilePanel;
+struct ProfilePanelServices;
 
 class COstrevanPeripheralDevice : public COstrevanUSBDevice {
 public:
@@ -25,6 +27,9 @@ public:
     // nothing.
     void OpenLightingPalette();
     CLightControlUI& LightingPanel() { return *lightingPanel; }
+    DeviceProfilePanel& ProfilePanel() { return *profilePanel; }
+    // The profile control's confirmations, messages and file dialogs.
+    void SetProfileServices(ProfilePanelServices services);
 
 protected:
     // `lightKind`: the lighting control's device kind; `family`: the device option table row
@@ -41,10 +46,16 @@ protected:
     // Option groups are the window's: the page's own get its name in front, so that choosing
     // here never clears an option of another device's page.
     void ScopeOptionGroups();
+    // The profile control, when the page has one: the family's profile list, its current profile
+    // the one this object loads.
+    void BindProfilePanel();
+    // The profile named by `profileName` is loaded, shown and written to the product.
+    virtual void ApplyCurrentProfile() = 0;
     // The lighting control's palette swatch and changes; false for other notifications.
     bool OnLightingNotify(const dui::TNotifyUI& msg);
 
     std::unique_ptr<CLightControlUI> lightingPanel;
+    std::unique_ptr<DeviceProfilePanel> profilePanel;
     std::vector<uint8_t> effectCodes;
     std::vector<std::string> effectNames;
     std::vector<bool> effectVisible;
