@@ -122,6 +122,19 @@ def mousepad_icon(colour, synchro):
     return c
 
 
+def headset_icon(colour, synchro):
+    c = Canvas(48, 48)
+    c.frame(8, 8, 40, 40, colour, 3, 16)
+    c.rect(8, 24, 40, 40, CLEAR)
+    c.rect(6, 24, 14, 38, colour, 3)
+    c.rect(34, 24, 42, 38, colour, 3)
+    c.rect(16, 36, 19, 42, colour)
+    c.rect(16, 40, 26, 43, ACCENT, 1)
+    if synchro:
+        c.rect(36, 2, 46, 12, GREEN, 5)
+    return c
+
+
 def battery(fill_colour, fill, bolt):
     c = Canvas(24, 24)
     c.frame(2, 7, 20, 17, LIGHT, 2, 2)
@@ -154,7 +167,7 @@ def main():
     icons = os.path.join(SKIN, "common", "device_ico")
     for stem, draw in (("kb_device", keyboard_icon), ("unknow_device", unknown_icon),
                        ("ms_device", mouse_icon), ("hard_mp_device", mousepad_icon),
-                       ("soft_mp_device", mousepad_icon)):
+                       ("soft_mp_device", mousepad_icon), ("hd_device", headset_icon)):
         draw(GREY, False).save(os.path.join(icons, stem + "_normal.png"))
         draw(LIGHT, False).save(os.path.join(icons, stem + "_selected.png"))
         draw(GREY, True).save(os.path.join(icons, stem + "_synchro_normal.png"))
