@@ -17,8 +17,8 @@ ino_t ReadInode(const std::filesystem::path& path) {
     return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
-const std::filesystem::path kFixtures = std::filesystem::path(MOSKERAL_TEST_FIXTURES) / "profiles";
-const std::filesystem::path kDefaultProfile = kFixtures / "keyboard_default.Json";
+const std::filesystem::path kProfileFixtures = std::filesystem::path(MOSKERAL_TEST_FIXTURES) / "profiles";
+const std::filesystem::path kDefaultProfile = kProfileFixtures / "keyboard_default.Json";
 
 class ProfileListStoreTest : public ::testing::Test {
 protected:
@@ -146,7 +146,7 @@ TEST_F(ProfileListStoreTest, CopiesAndImportsGetNamesThatAreNotTaken) {
     ASSERT_EQ(store.RenameProfile("A"), ProfileListResult::Ok);
     ASSERT_EQ(store.CopyProfile(), ProfileListResult::Ok);
     ASSERT_EQ(store.CopyProfile(), ProfileListResult::Ok);
-    std::filesystem::copy_file(kFixtures / "keyboard_profile.Json", elsewhere / "Gaming.json");
+    std::filesystem::copy_file(kProfileFixtures / "keyboard_profile.Json", elsewhere / "Gaming.json");
     for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(store.ImportProfile(elsewhere / "Gaming.json"), ProfileListResult::Ok);
     }
@@ -156,14 +156,14 @@ TEST_F(ProfileListStoreTest, CopiesAndImportsGetNamesThatAreNotTaken) {
     EXPECT_EQ(imported["profilename"].asString(), "Gaming(1)(2)");
     EXPECT_EQ(imported["profileUUID"].asString(), store.Entries()[5].identifier);
     EXPECT_EQ(imported["Device"],
-              JsonFile::ReadJson(kFixtures / "keyboard_profile.Json")["Device"]);
+              JsonFile::ReadJson(kProfileFixtures / "keyboard_profile.Json")["Device"]);
     const Json::Value copied = JsonFile::ReadJson(store.GetProfilePathAt(1));
     EXPECT_EQ(copied["profilename"].asString(), "A copy");
     EXPECT_EQ(copied["Device"], JsonFile::ReadJson(store.GetProfilePathAt(0))["Device"]);
 }
 
 TEST_F(ProfileListStoreTest, RefusedImportsChangeNothing) {
-    const Json::Value good = JsonFile::ReadJson(kFixtures / "keyboard_profile.Json");
+    const Json::Value good = JsonFile::ReadJson(kProfileFixtures / "keyboard_profile.Json");
     auto variant = [&](auto change) {
         Json::Value value = good;
         change(value);
@@ -182,9 +182,9 @@ TEST_F(ProfileListStoreTest, RefusedImportsChangeNothing) {
          ProfileListResult::ImportMalformed},
         {"nosection", variant([](Json::Value& v) { v["Device"] = Json::arrayValue; }),
          ProfileListResult::ImportMalformed},
-        {"mouse", ReadBytes(kFixtures / "mouse_profile.Json"), ProfileListResult::ImportWrongKind},
+        {"mouse", ReadBytes(kProfileFixtures / "mouse_profile.Json"), ProfileListResult::ImportWrongKind},
         {"headset", variant([](Json::Value& v) {
-             v["Device"][0] = JsonFile::ReadJson(kFixtures / "headset_profile.Json")["Device"][0];
+             v["Device"][0] = JsonFile::ReadJson(kProfileFixtures / "headset_profile.Json")["Device"][0];
          }),
          ProfileListResult::ImportWrongKind},
         {"fewkeys", variant([](Json::Value& v) { v["Device"][0]["KeyList"].resize(1); }),
@@ -232,7 +232,7 @@ TEST_F(ProfileListStoreTest, RefusedImportsChangeNothing) {
 }
 
 TEST_F(ProfileListStoreTest, ARefusedImportNamesTheSettingAndItsRange) {
-    Json::Value profile = JsonFile::ReadJson(kFixtures / "keyboard_profile.Json");
+    Json::Value profile = JsonFile::ReadJson(kProfileFixtures / "keyboard_profile.Json");
     profile["Device"][0]["LightInfo"]["SelectItem"] = 300;
     JsonFile::WriteJson(elsewhere / "wrapped.json", profile);
     ASSERT_EQ(store.ImportProfile(elsewhere / "wrapped.json"), ProfileListResult::ImportOutOfRange);
@@ -275,7 +275,7 @@ TEST_F(ProfileListStoreTest, NamesAreNeitherBlankNorHoldControlCharacters) {
     EXPECT_EQ(store.NewProfile("Ünïcode ok"), ProfileListResult::Ok);
 
     // A file name may hold what a profile name may not: the imported profile's name is cleaned.
-    std::filesystem::copy_file(kFixtures / "keyboard_profile.Json", elsewhere / "tab\there.json");
+    std::filesystem::copy_file(kProfileFixtures / "keyboard_profile.Json", elsewhere / "tab\there.json");
     ASSERT_EQ(store.ImportProfile(elsewhere / "tab\there.json"), ProfileListResult::Ok);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Profile1", "Ünïcode ok", "tab_here"}));
 }

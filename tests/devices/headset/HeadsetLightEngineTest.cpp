@@ -68,8 +68,8 @@ TEST(HeadsetLightEngineTest, StaticAndWaveFrames) {
     engine.SetLighting(Light(0, 4, 1));
     ASSERT_EQ(TicksToFrame(engine, frame), 1);
     for (size_t i = 1; i < frame.size(); ++i) {
-        const auto& base = LightTables::kColourWheel;
-        const auto hueOf = [&base](const LightValue& value) {
+        const auto hueOf = [](const LightValue& value) {
+            const auto& base = LightTables::kColourWheel;
             for (size_t hue = 0; hue < 192; ++hue) {
                 if (base[hue].red == value.red && base[hue].green == value.green &&
                     base[hue].blue == value.blue) {

@@ -6,7 +6,7 @@ namespace {
 
 using namespace MouseTest;
 
-const std::vector<uint8_t> kEffectCodes = {0x00, 0x01, 0x02, 0x03};
+const std::vector<uint8_t> kMouseEffectCodes = {0x00, 0x01, 0x02, 0x03};
 
 class SimMouse : public testing::Test {
 protected:
@@ -24,7 +24,7 @@ protected:
 
     SimPeripheralProduct mouse{SimPeripheral::MouseIdentity(), SimPeripheralMemory::Mouse()};
     CCommandChannel channel{VirtualHidBus::Instance()};
-    MouseController controller{channel, kEffectCodes};
+    MouseController controller{channel, kMouseEffectCodes};
 };
 
 TEST_F(SimMouse, FirstReadTakesScaleAndButtonsFromTheDevice) {
@@ -110,7 +110,7 @@ TEST_F(SimMouse, ReadTakesLightingAndActiveStageFromTheDevice) {
 
 TEST(MouseStages, TheActiveAndTheLastEnabledStageStayOn) {
     CCommandChannel channel{VirtualHidBus::Instance()};
-    MouseController controller{channel, kEffectCodes};
+    MouseController controller{channel, kMouseEffectCodes};
     controller.SetStages(std::vector<DpiStage>(5, DpiStage{1, 0, 10, 10}));
     controller.SetActiveStage(0);
     EXPECT_FALSE(controller.SetStageEnabled(0, false));

@@ -6,7 +6,7 @@ namespace {
 
 using namespace MouseTest;
 
-const std::vector<uint8_t> kEffectCodes = {0x10, 0x11, 0x02, 0x13};
+const std::vector<uint8_t> kPadEffectCodes = {0x10, 0x11, 0x02, 0x13};
 
 class SimPad : public testing::Test {
 protected:
@@ -22,7 +22,7 @@ protected:
 
     SimPeripheralProduct pad{SimPeripheral::MousePadIdentity(), SimPeripheralMemory::MousePad()};
     CCommandChannel channel{VirtualHidBus::Instance()};
-    MousePadController controller{channel, kEffectCodes};
+    MousePadController controller{channel, kPadEffectCodes};
 };
 
 TEST_F(SimPad, ReadsAtSlotTimes33AndWritesAtSlotTimes64) {

@@ -11,6 +11,7 @@
 
 #include "../../../ui/UiTestSupport.h"
 #include "../SimMouseFixture.h"
+#include "PeripheralPageWindow.h"
 #include "devices/keyboard/ui/KeyboardKeySetPanel.h"
 #include "devices/mouse/ui/COstrevanMouseDevice.h"
 #include "devices/mouse/ui/COstrevanMousePadDevice.h"
@@ -30,22 +31,6 @@
 namespace {
 
 using namespace MouseTest;
-
-class PageWindow : public dui::test::TestWindow {
-public:
-    PageWindow()
-        : TestWindow(QStringLiteral(
-              "<Window size=\"1000,700\"><VerticalLayout name=\"root\"/></Window>")) {}
-    dui::CControlUI* CreateControl(const QString& className) override {
-        if (className.compare(QLatin1String("OstrevanMouseDevice"), Qt::CaseInsensitive) == 0) {
-            return new COstrevanMouseDevice();
-        }
-        if (className.compare(QLatin1String("OstrevanMousePadDevice"), Qt::CaseInsensitive) == 0) {
-            return new COstrevanMousePadDevice();
-        }
-        return CreateDeviceControl(className);
-    }
-};
 
 class MousePageTest : public ::testing::Test {
 protected:
