@@ -25,6 +25,12 @@ if(MOSKERAL_SANITIZE)
     add_compile_options(${MOSKERAL_TEST_CODEGEN})
 endif()
 
+if(MOSKERAL_FUZZ)
+    # Coverage in the libraries too: the fuzzers are guided by the parsers' branches, not only
+    # by their own entry points.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # moskeral_warnings(target): our own warning set; third-party headers come in as system includes.
 function(moskeral_warnings target)
     target_compile_options(${target} PRIVATE ${MOSKERAL_WARNINGS})
@@ -56,6 +62,9 @@ function(moskeral_test name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     moskeral_warnings(${name})
     target_compile_options(${name} PRIVATE ${MOSKERAL_TEST_CODEGEN})
+    # Test files share the same heavy headers (gtest, gmock, Qt): merged into batches, those
+    # are parsed once per batch instead of once per file.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
     # One label per test: a list value would be split apart by gtest_discover_tests.
     set(label unit)
     if(ARG_THREADED)

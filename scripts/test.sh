@@ -31,23 +31,33 @@ configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DMOSKERAL_FUZZ=ON -DMOSKERAL_
 mapfile -t fuzz_targets < <(ninja -C build-fuzz -t targets all |
     sed -n 's/^\([a-z_]*_fuzzer\):.*/\1/p' | grep -v '^cmake_')
 [ ${#fuzz_targets[@]} -eq 0 ] || cmake --build build-fuzz -j "$jobs" --target "${fuzz_targets[@]}"
+# One fuzzer per core; each one's last lines are shown when it ends, all of its output on failure.
+run_fuzzer() { # fuzzer binary
+    local fuzzer=$1 name corpus log
+    name=$(basename "$fuzzer")
+    corpus="tests/fixtures/fuzz/$name"
+    log="build-fuzz/$name.log"
+    local dirs=()
+    [ -d "$corpus" ] && dirs=("$(mktemp -d)" "$corpus")
+    if "$fuzzer" -max_total_time="${MOSKERAL_FUZZ_SECONDS:-30}" -rss_limit_mb=2048 -timeout=5 \
+        "${dirs[@]}" >"$log" 2>&1; then
+        printf -- '-- %s\n%s\n' "$name" "$(tail -n 3 "$log")"
+    else
+        printf -- '-- %s failed\n%s\n' "$name" "$(tail -n 40 "$log")" >&2
+        return 1
+    fi
+}
+export -f run_fuzzer
 if [ -d build-fuzz/fuzz ]; then
-    for fuzzer in build-fuzz/fuzz/*; do
-        [ -x "$fuzzer" ] || continue
-        corpus="tests/fixtures/fuzz/$(basename "$fuzzer")"
-        args=(-max_total_time="${MOSKERAL_FUZZ_SECONDS:-30}" -rss_limit_mb=2048 -timeout=5)
-        echo "-- $(basename "$fuzzer")"
-        if [ -d "$corpus" ]; then
-            "$fuzzer" "${args[@]}" "$(mktemp -d)" "$corpus" 2>&1 | tail -n 3
-        else
-            "$fuzzer" "${args[@]}" 2>&1 | tail -n 3
-        fi
-        [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzzer $(basename "$fuzzer") failed" >&2; exit 1; }
-    done
+    find build-fuzz/fuzz -maxdepth 1 -type f -executable -print0 | sort -z |
+        xargs -0 -r -P "$jobs" -I{} bash -c 'run_fuzzer "$1"' _ {}
 fi
 
+# Clang compiles the address-sanitized code in about two thirds of GCC's time, and with the plain
+# build on GCC both compilers' warnings are checked. The race detector stays on GCC: clang 14's
+# aborts in its fork handler when Qt starts a process.
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
-configure build-asan -DMOSKERAL_SANITIZE="address;undefined"
+configure build-asan -DCMAKE_CXX_COMPILER=clang++ -DMOSKERAL_SANITIZE="address;undefined"
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 run_ctest build-asan
 
