@@ -6,12 +6,11 @@ namespace {
 
 const std::vector<std::string> kNames = {"Intro", "a,b", "Loop"};
 
-struct Case {
-    const char* text;
-    KeyFunction want;
-};
-
 TEST(MacroAssignment, ReadsTheMacroAndItsPlayMode) {
+    struct Case {
+        const char* text;
+        KeyFunction want;
+    };
     const Case cases[] = {
         {"macro:loop", {kFunctionMacroMode, 2, 0}},
         {" MACRO:Intro , hold ", {kFunctionMacroMode, 0, 2}},
