@@ -11,7 +11,6 @@ using namespace LightTables;
 
 namespace {
 
-constexpr int kWheelSize = 192;
 constexpr int kDimLimit = 10;
 constexpr int kBeatLimit = 70;
 constexpr int kBeatRippleKey = 51;

@@ -10,7 +10,6 @@ using namespace LightTables;
 
 namespace {
 
-constexpr int kWheelSize = 192;
 constexpr uint8_t kFull = 255;
 
 // Mode 25 lights a pressed key's neighbours: the amount each rises on a press and falls on a

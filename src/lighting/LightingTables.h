@@ -34,6 +34,8 @@ inline constexpr int kPairCount = 16;
 inline constexpr int kModeCount = 31;  // modes 1-30; row 0 is unused
 inline constexpr int kLevelCount = 5;
 
+// Hues in the colour wheel before it repeats.
+inline constexpr int kWheelSize = 192;
 // 192 colours in six segments; entries 192-255 repeat 0-63 so any 8-bit hue indexes it.
 extern const std::array<Rgb, 256> kColourWheel;
 extern const std::array<Rgb, 4> kFourColours;

@@ -6,7 +6,6 @@ using namespace LightTables;
 
 namespace {
 
-constexpr int kWheelSize = 192;
 constexpr int kBreathSteps = 128;
 constexpr int kBreathColourStep = 16;
 constexpr int kBlinkColourStep = 14;

@@ -334,6 +334,14 @@ std::string JsonFile::FileTitle(const std::filesystem::path& path) {
 
 namespace JsonAccess {
 
+std::uint8_t Byte(const Json::Value& object, const char* key) {
+    return static_cast<std::uint8_t>(Integer(Member(object, key)));
+}
+
+std::uint16_t Word(const Json::Value& object, const char* key) {
+    return static_cast<std::uint16_t>(Integer(Member(object, key)));
+}
+
 namespace {
 const Json::Value& Null() {
     static const Json::Value null;

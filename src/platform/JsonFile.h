@@ -100,6 +100,10 @@ const Json::Value& Element(const Json::Value& value, std::size_t index);
 
 // A number (integers, whole parts of reals, booleans as 0/1); 0 for anything else.
 std::int64_t Integer(const Json::Value& value);
+// A member's number cut to a byte or a 16-bit word, for sections whose ranges were checked on
+// load.
+std::uint8_t Byte(const Json::Value& object, const char* key);
+std::uint16_t Word(const Json::Value& object, const char* key);
 // Non-zero number or true; false for anything else.
 bool Flag(const Json::Value& value);
 // A string's UTF-8 text; empty for anything else.

@@ -7,16 +7,13 @@
 #include "platform/JsonFile.h"
 #include "profiles/ProfileFile.h"
 
+using JsonAccess::Byte;
 using JsonAccess::Element;
 using JsonAccess::Flag;
 using JsonAccess::Integer;
 using JsonAccess::Member;
 
 namespace {
-
-std::uint8_t Byte(const Json::Value& object, const char* key) {
-    return static_cast<std::uint8_t>(Integer(Member(object, key)));
-}
 
 std::uint8_t FlagByte(const Json::Value& object, const char* key) {
     return Flag(Member(object, key)) ? 1 : 0;

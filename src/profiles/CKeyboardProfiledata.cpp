@@ -2,18 +2,12 @@
 
 #include "platform/JsonFile.h"
 
+using JsonAccess::Byte;
 using JsonAccess::Integer;
 using JsonAccess::Member;
+using JsonAccess::Word;
 
 namespace {
-
-std::uint16_t Word(const Json::Value& object, const char* key) {
-    return static_cast<std::uint16_t>(Integer(Member(object, key)));
-}
-
-std::uint8_t Byte(const Json::Value& object, const char* key) {
-    return static_cast<std::uint8_t>(Integer(Member(object, key)));
-}
 
 Json::Value ColorObject(const KeyColor& color) {
     Json::Value object(Json::objectValue);

@@ -2,20 +2,10 @@
 
 #include "platform/JsonFile.h"
 
+using JsonAccess::Byte;
 using JsonAccess::Integer;
 using JsonAccess::Member;
-
-namespace {
-
-std::uint16_t Word(const Json::Value& object, const char* key) {
-    return static_cast<std::uint16_t>(Integer(Member(object, key)));
-}
-
-std::uint8_t Byte(const Json::Value& object, const char* key) {
-    return static_cast<std::uint8_t>(Integer(Member(object, key)));
-}
-
-}  // namespace
+using JsonAccess::Word;
 
 std::vector<DpiStage> CMouseProfiledata::GetDpiStages() {
     const Json::Value& stages = Member(Section(), "DPIStages");

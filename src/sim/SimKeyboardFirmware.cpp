@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "sim/SimPacketLayout.h"
+
+using namespace SimPacketLayout;
+
 namespace {
 
 using Packet = SimKeyboardFirmware::Packet;
-
-constexpr size_t kCode = 3;
-constexpr size_t kLength = 4;
-constexpr size_t kStatus = 7;
-constexpr size_t kPayload = 8;
 
 uint16_t OffsetOf(const Packet& p) {
     return static_cast<uint16_t>(p[5] | (p[6] << 8));

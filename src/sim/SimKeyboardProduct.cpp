@@ -4,13 +4,14 @@
 #include <array>
 
 #include "sim/SimKeyboardIdentity.h"
+#include "sim/SimPacketLayout.h"
+
+using namespace SimPacketLayout;
 
 namespace {
 
 using Packet = SimKeyboardFirmware::Packet;
 
-constexpr size_t kCode = 3;
-constexpr size_t kPayload = 8;
 constexpr uint8_t kQueryLink = 0xAA;
 constexpr uint8_t kStreamLighting = 0x12;
 constexpr uint8_t kWritePagedBlock = 0x0B;
@@ -21,10 +22,6 @@ SimKeyboardMemory InitialMemory(const std::string& statePath) {
         memory.RestoreFrom(statePath);
     }
     return memory;
-}
-
-size_t Index(SimPath path) {
-    return static_cast<size_t>(path);
 }
 
 }  // namespace
@@ -45,9 +42,9 @@ private:
 
 SimKeyboardProduct::SimKeyboardProduct(std::string statePathIn)
     : statePath(std::move(statePathIn)), firmware(InitialMemory(statePath)) {
-    paths[Index(SimPath::Receiver)].latency = kReceiverLatency;
-    ports[Index(SimPath::Cable)] = std::make_unique<Port>(*this, SimPath::Cable);
-    ports[Index(SimPath::Receiver)] = std::make_unique<Port>(*this, SimPath::Receiver);
+    paths[PathSlot(SimPath::Receiver)].latency = kReceiverLatency;
+    ports[PathSlot(SimPath::Cable)] = std::make_unique<Port>(*this, SimPath::Cable);
+    ports[PathSlot(SimPath::Receiver)] = std::make_unique<Port>(*this, SimPath::Receiver);
 }
 
 SimKeyboardProduct::~SimKeyboardProduct() {
@@ -83,7 +80,7 @@ bool SimKeyboardProduct::Plug(SimPath path) {
 
     std::vector<int> handles;
     for (const VirtualHidInterface* iface : {&boot, &control}) {
-        const int handle = VirtualHidBus::Instance().Plug(*iface, ports[Index(path)].get());
+        const int handle = VirtualHidBus::Instance().Plug(*iface, ports[PathSlot(path)].get());
         if (handle < 0) {
             for (int plugged : handles) {
                 VirtualHidBus::Instance().Unplug(plugged);
@@ -93,7 +90,7 @@ bool SimKeyboardProduct::Plug(SimPath path) {
         handles.push_back(handle);
     }
     std::lock_guard lock(mutex);
-    paths[Index(path)].handles = std::move(handles);
+    paths[PathSlot(path)].handles = std::move(handles);
     return true;
 }
 
@@ -101,7 +98,7 @@ void SimKeyboardProduct::Unplug(SimPath path) {
     std::vector<int> handles;
     {
         std::lock_guard lock(mutex);
-        handles.swap(paths[Index(path)].handles);
+        handles.swap(paths[PathSlot(path)].handles);
     }
     // Outside the lock: unplugging waits for requests in flight, which take it.
     for (int handle : handles) {
@@ -111,7 +108,7 @@ void SimKeyboardProduct::Unplug(SimPath path) {
 
 bool SimKeyboardProduct::IsPlugged(SimPath path) const {
     std::lock_guard lock(mutex);
-    return !paths[Index(path)].handles.empty();
+    return !paths[PathSlot(path)].handles.empty();
 }
 
 void SimKeyboardProduct::SetLinked(bool isLinked) {
@@ -126,28 +123,28 @@ bool SimKeyboardProduct::IsLinked() const {
 
 void SimKeyboardProduct::SetLatency(SimPath path, std::chrono::milliseconds latency) {
     std::lock_guard lock(mutex);
-    paths[Index(path)].latency = latency;
+    paths[PathSlot(path)].latency = latency;
 }
 
 void SimKeyboardProduct::DropAnswers(SimPath path, int count) {
     std::lock_guard lock(mutex);
-    paths[Index(path)].faults.drop = count;
+    paths[PathSlot(path)].faults.drop = count;
 }
 
 void SimKeyboardProduct::DelayAnswers(SimPath path, int count, std::chrono::milliseconds extra) {
     std::lock_guard lock(mutex);
-    paths[Index(path)].faults.late = count;
-    paths[Index(path)].faults.lateBy = extra;
+    paths[PathSlot(path)].faults.late = count;
+    paths[PathSlot(path)].faults.lateBy = extra;
 }
 
 void SimKeyboardProduct::MismatchFirst(SimPath path, int count) {
     std::lock_guard lock(mutex);
-    paths[Index(path)].faults.mismatch = count;
+    paths[PathSlot(path)].faults.mismatch = count;
 }
 
 void SimKeyboardProduct::OnRequest(SimPath path, int handle, std::span<const uint8_t> report) {
     std::lock_guard lock(mutex);
-    PathState& state = paths[Index(path)];
+    PathState& state = paths[PathSlot(path)];
     Packet request{};
     std::copy_n(report.begin(), std::min(report.size(), request.size()), request.begin());
     if (requests.size() == kRequestsKept) {
@@ -201,7 +198,7 @@ void SimKeyboardProduct::OnRequest(SimPath path, int handle, std::span<const uin
 
 std::optional<int> SimKeyboardProduct::EventHandle(std::chrono::milliseconds& latency) const {
     for (SimPath path : {SimPath::Cable, SimPath::Receiver}) {
-        const PathState& state = paths[Index(path)];
+        const PathState& state = paths[PathSlot(path)];
         if (state.handles.size() == 2 && (path == SimPath::Cable || linked)) {
             latency = state.latency;
             return state.handles[1];

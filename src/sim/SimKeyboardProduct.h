@@ -20,6 +20,10 @@
 #include "sim/SimKeyboardFirmware.h"
 
 enum class SimPath { Cable = 0, Receiver = 1 };
+// A path's place in per-path arrays.
+constexpr size_t PathSlot(SimPath path) {
+    return static_cast<size_t>(path);
+}
 
 class SimKeyboardProduct {
 public:

@@ -2,19 +2,13 @@
 
 #include <algorithm>
 
+#include "sim/SimPacketLayout.h"
+
+using namespace SimPacketLayout;
+
 namespace {
 
 using Packet = SimPeripheralFirmware::Packet;
-
-// Request and answer layout: report id, checksum (low, high) of bytes 3-63, command, length,
-// offset (low, high), status, payload.
-constexpr uint8_t kReportId = 0x04;
-constexpr size_t kCode = 3;
-constexpr size_t kLength = 4;
-constexpr size_t kOffsetLow = 5;
-constexpr size_t kOffsetHigh = 6;
-constexpr size_t kStatus = 7;
-constexpr size_t kPayload = 8;
 
 constexpr uint8_t kBegin = 0x01;
 constexpr uint8_t kEnd = 0x02;
@@ -26,7 +20,6 @@ constexpr uint8_t kWriteKeys = 0x09;
 // Sent in 56-byte pieces on both paths: the receiver carries this one whole.
 constexpr uint8_t kWriteBlock = 0x17;
 constexpr size_t kBlockArea = 0x10000;
-constexpr uint8_t kLinkQuery = 0xAA;
 
 uint16_t Sum(const Packet& packet) {
     unsigned sum = 0;

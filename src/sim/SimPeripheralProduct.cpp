@@ -4,21 +4,17 @@
 #include <array>
 
 #include "sim/SimKeyboardIdentity.h"
+#include "sim/SimPacketLayout.h"
+
+using namespace SimPacketLayout;
 
 namespace {
 
 using Packet = SimPeripheralFirmware::Packet;
 
-constexpr size_t kCode = 3;
-constexpr size_t kPayload = 8;
-constexpr uint8_t kLinkQuery = 0xAA;
 constexpr uint16_t kReleaseNumber = 0x0100;
 // Vendor 0x1209 hands out product numbers 0x0001-0x0010 for testing; no real product uses them.
 constexpr uint16_t kTestVendor = 0x1209;
-
-size_t Index(SimPath path) {
-    return static_cast<size_t>(path);
-}
 
 }  // namespace
 
@@ -115,8 +111,8 @@ private:
 SimPeripheralProduct::SimPeripheralProduct(SimPeripheralIdentity identityIn,
                                            SimPeripheralMemory memory)
     : identity(std::move(identityIn)), firmware(std::move(memory)) {
-    ports[Index(SimPath::Cable)] = std::make_unique<Port>(*this, SimPath::Cable);
-    ports[Index(SimPath::Receiver)] = std::make_unique<Port>(*this, SimPath::Receiver);
+    ports[PathSlot(SimPath::Cable)] = std::make_unique<Port>(*this, SimPath::Cable);
+    ports[PathSlot(SimPath::Receiver)] = std::make_unique<Port>(*this, SimPath::Receiver);
 }
 
 SimPeripheralProduct::~SimPeripheralProduct() {
@@ -140,12 +136,12 @@ bool SimPeripheralProduct::Plug(SimPath path) {
     const auto descriptor = identity.descriptor.empty() ? SimKeyboard::ControlInterfaceDescriptor()
                                                         : identity.descriptor;
     control.reportDescriptor.assign(descriptor.begin(), descriptor.end());
-    const int handle = VirtualHidBus::Instance().Plug(control, ports[Index(path)].get());
+    const int handle = VirtualHidBus::Instance().Plug(control, ports[PathSlot(path)].get());
     if (handle < 0) {
         return false;
     }
     std::lock_guard lock(mutex);
-    handles[Index(path)] = handle;
+    handles[PathSlot(path)] = handle;
     return true;
 }
 
@@ -153,7 +149,7 @@ void SimPeripheralProduct::Unplug(SimPath path) {
     int handle = -1;
     {
         std::lock_guard lock(mutex);
-        std::swap(handle, handles[Index(path)]);
+        std::swap(handle, handles[PathSlot(path)]);
     }
     // Outside the lock: unplugging waits for requests in flight, which take it.
     if (handle >= 0) {
@@ -163,7 +159,7 @@ void SimPeripheralProduct::Unplug(SimPath path) {
 
 bool SimPeripheralProduct::IsPlugged(SimPath path) const {
     std::lock_guard lock(mutex);
-    return handles[Index(path)] >= 0;
+    return handles[PathSlot(path)] >= 0;
 }
 
 void SimPeripheralProduct::SetLinked(bool isLinked) {
@@ -178,9 +174,9 @@ bool SimPeripheralProduct::IsLinked() const {
 
 void SimPeripheralProduct::SendEvent(uint16_t value) {
     std::lock_guard lock(mutex);
-    int handle = handles[Index(SimPath::Cable)];
+    int handle = handles[PathSlot(SimPath::Cable)];
     if (handle < 0 && linked) {
-        handle = handles[Index(SimPath::Receiver)];
+        handle = handles[PathSlot(SimPath::Receiver)];
     }
     if (handle < 0) {
         return;

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr uint8_t kPrimaryButtonBit = 0x01;
-constexpr size_t kCodeBytes = 3;
 
 }  // namespace
 
@@ -45,7 +44,7 @@ std::vector<KeyListEntry> MouseButtonsOnDevice(const MouseController& controller
         entry.defaultAssignment = MouseButtonMap::Buttons()[button].factoryCode;
         entry.assignment = entry.defaultAssignment;
         if (const auto position = controller.Buttons().PositionOf(button)) {
-            const size_t at = size_t{*position} * kCodeBytes;
+            const size_t at = size_t{*position} * MouseButtonMap::kCodeBytes;
             entry.assignment = {table[at], table[at + 1], table[at + 2]};
         }
         buttons.push_back(entry);

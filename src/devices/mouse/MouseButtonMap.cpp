@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr size_t kCodeBytes = 3;
-
-}  // namespace
-
 const std::array<MouseButtonMap::Button, MouseButtonMap::kButtonCount>& MouseButtonMap::Buttons() {
     static const std::array<Button, kButtonCount> buttons = {{
         {{0x10, 0x01, 0x00}, "mouse_key_left"},

@@ -13,6 +13,8 @@ class MouseButtonMap {
 public:
     static constexpr size_t kButtonCount = 11;
     static constexpr uint8_t kNoPosition = 0xAA;
+    // Bytes of one entry in the mouse's key table.
+    static constexpr size_t kCodeBytes = 3;
 
     struct Button {
         KeyFunction factoryCode;

@@ -5,7 +5,6 @@
 namespace {
 
 constexpr size_t kKeyPositionsByte = 5;
-constexpr size_t kCodeBytes = 3;
 
 }  // namespace
 
@@ -32,7 +31,8 @@ int MouseController::FirstRead() {
     int result = channel.ReadDeviceInfo(info);
     const size_t positions = info[kKeyPositionsByte];
     if (result == kCommandSuccess &&
-        channel.SetKeyTableSize(static_cast<int>(positions * kCodeBytes)) != kCommandSuccess) {
+        channel.SetKeyTableSize(static_cast<int>(positions * MouseButtonMap::kCodeBytes)) !=
+            kCommandSuccess) {
         result = kCommandRefused;
     }
     if (result == kCommandSuccess) {
@@ -218,7 +218,7 @@ MouseKeyUploadResult MouseController::UploadButtons(const std::vector<KeyListEnt
                 code = buttons[button].defaultAssignment;
             }
         }
-        const size_t at = static_cast<size_t>(*position) * kCodeBytes;
+        const size_t at = static_cast<size_t>(*position) * MouseButtonMap::kCodeBytes;
         table[at] = code.f2;
         table[at + 1] = code.f1;
         table[at + 2] = code.f0;

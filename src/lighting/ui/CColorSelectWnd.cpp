@@ -15,8 +15,8 @@ const QString kFavouritePrefix = QStringLiteral("collect_color_option_");
 const QString kSwatch = QStringLiteral("color_show_btn");
 const QString kSevenColour = QStringLiteral("7color");
 const QString kSevenColourImage = QStringLiteral("common/base1.png");
-const QString kEdits[3] = {QStringLiteral("color_edit_r"), QStringLiteral("color_edit_g"),
-                           QStringLiteral("color_edit_b")};
+const QString kRgbEdits[3] = {QStringLiteral("color_edit_r"), QStringLiteral("color_edit_g"),
+                              QStringLiteral("color_edit_b")};
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 QString ColourAttribute(uint32_t argb) {
@@ -97,7 +97,7 @@ void CColorSelectWnd::ShowComponents(uint32_t argb) {
     const int components[3] = {static_cast<int>((argb >> 16) & 0xFF),
                                static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
     for (int i = 0; i < 3; ++i) {
-        if (dui::CControlUI* edit = m_pm.FindControl(kEdits[i])) {
+        if (dui::CControlUI* edit = m_pm.FindControl(kRgbEdits[i])) {
             edit->SetText(QString::number(components[i]));
         }
     }
@@ -179,7 +179,7 @@ void CColorSelectWnd::ReadEdits() {
     uint32_t colour = 0xFF000000u;
     const int shifts[3] = {16, 8, 0};
     for (int i = 0; i < 3; ++i) {
-        dui::CControlUI* edit = m_pm.FindControl(kEdits[i]);
+        dui::CControlUI* edit = m_pm.FindControl(kRgbEdits[i]);
         if (edit == nullptr) {
             continue;
         }
@@ -245,7 +245,7 @@ void CColorSelectWnd::Notify(dui::TNotifyUI& msg) {
         return;
     }
     if (msg.sType == dui::DUI_MSGTYPE_KILLFOCUS &&
-        std::find(std::begin(kEdits), std::end(kEdits), name) != std::end(kEdits)) {
+        std::find(std::begin(kRgbEdits), std::end(kRgbEdits), name) != std::end(kRgbEdits)) {
         ReadEdits();
         return;
     }

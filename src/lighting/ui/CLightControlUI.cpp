@@ -26,8 +26,8 @@ const QString kColourOption = QStringLiteral("color_option_");
 const QString kMultiColour = QStringLiteral("deng_7color_check");
 const QString kFirstDirection = QStringLiteral("deng_FXL_check");
 const QString kSecondDirection = QStringLiteral("deng_FXR_check");
-const QString kEdits[3] = {QStringLiteral("deng_edit_R"), QStringLiteral("deng_edit_G"),
-                           QStringLiteral("deng_edit_B")};
+const QString kLightRgbEdits[3] = {QStringLiteral("deng_edit_R"), QStringLiteral("deng_edit_G"),
+                                   QStringLiteral("deng_edit_B")};
 constexpr int kMaxSwatches = 64;
 
 uint32_t ColourOf(const LightingState& state) {
@@ -127,7 +127,7 @@ void CLightControlUI::ShowColour(const LightingState& state) {
     }
     const uint8_t components[3] = {state.red, state.green, state.blue};
     for (int i = 0; i < 3; ++i) {
-        if (auto* edit = dynamic_cast<dui::CEditUI*>(page.FindControl(kEdits[i]))) {
+        if (auto* edit = dynamic_cast<dui::CEditUI*>(page.FindControl(kLightRgbEdits[i]))) {
             edit->SetText(QString::number(components[i]));
         }
     }
@@ -234,10 +234,11 @@ std::optional<LightingState> CLightControlUI::Apply(const dui::TNotifyUI& msg,
         return state;
     }
     if (msg.sType == dui::DUI_MSGTYPE_KILLFOCUS &&
-        std::find(std::begin(kEdits), std::end(kEdits), name) != std::end(kEdits)) {
+        std::find(std::begin(kLightRgbEdits), std::end(kLightRgbEdits), name) !=
+            std::end(kLightRgbEdits)) {
         uint8_t* components[3] = {&state.red, &state.green, &state.blue};
         for (int i = 0; i < 3; ++i) {
-            if (auto* edit = dynamic_cast<dui::CEditUI*>(page.FindControl(kEdits[i]))) {
+            if (auto* edit = dynamic_cast<dui::CEditUI*>(page.FindControl(kLightRgbEdits[i]))) {
                 *components[i] = ColourComponentOf(edit->GetText().toStdString()).value;
             }
         }

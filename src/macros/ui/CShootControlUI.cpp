@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "dui/CButtonUI.h"
-#include "dui/CPaintManagerUI.h"
 #include "dui/CContainerUI.h"
 #include "dui/CControlUI.h"
+#include "dui/CPaintManagerUI.h"
 #include "dui/CResourceManager.h"
 #include "platform/DebugLog.h"
 #include "platform/JsonFile.h"
@@ -18,7 +18,7 @@ const QString kGunPictures = QStringLiteral("shoot_image_display_switch");
 const QString kBulletIndex = QStringLiteral("bullet_select_index");
 const QString kXEdit = QStringLiteral("bullet_x_eidt");
 const QString kYEdit = QStringLiteral("bullet_y_eidt");
-const QString kDelayEdit = QStringLiteral("bullet_delay_eidt");
+const QString kBulletDelayEdit = QStringLiteral("bullet_delay_eidt");
 const QString kXCheck = QStringLiteral("bullet_x_check");
 const QString kYCheck = QStringLiteral("bullet_y_check");
 
@@ -103,7 +103,7 @@ void CShootControlUI::ShowBullet() {
     UpdateXDirectionText();
     UpdateYDirectionText();
     const std::pair<const QString&, int> edits[] = {
-        {kXEdit, bullet.x}, {kYEdit, bullet.y}, {kDelayEdit, bullet.delay}};
+        {kXEdit, bullet.x}, {kYEdit, bullet.y}, {kBulletDelayEdit, bullet.delay}};
     for (const auto& [name, value] : edits) {
         if (dui::CControlUI* edit = page.FindControl(name)) {
             edit->SetText(QString::number(value));
@@ -121,9 +121,9 @@ void CShootControlUI::SaveBullet() {
         const auto* check = Find<dui::COptionUI>(name);
         return check != nullptr && check->IsSelected();
     };
-    Shoot::WriteBullet(
-        document, std::max(selectedBullet, 0),
-        {number(kXEdit), number(kYEdit), number(kDelayEdit), checked(kXCheck), checked(kYCheck)});
+    Shoot::WriteBullet(document, std::max(selectedBullet, 0),
+                       {number(kXEdit), number(kYEdit), number(kBulletDelayEdit), checked(kXCheck),
+                        checked(kYCheck)});
     if (!JsonFile::WriteJson(GunPath(selectedGun), document)) {
         Tell(
             dui::CResourceManager::GetInstance().GetText(QStringLiteral("shoot_save_failed_text")));
@@ -200,7 +200,7 @@ bool CShootControlUI::Notify(const dui::TNotifyUI& msg) {
         return false;
     }
     if (msg.sType == dui::DUI_MSGTYPE_KILLFOCUS &&
-        (name == kXEdit || name == kYEdit || name == kDelayEdit)) {
+        (name == kXEdit || name == kYEdit || name == kBulletDelayEdit)) {
         SaveBullet();
         return true;
     }
