@@ -23,9 +23,6 @@ if(MOSKERAL_SANITIZE)
     # Sanitizer builds exist to run the tests: -O1 keeps the reports exact and, with line tables
     # only, compiles about three times faster than the optimised build with full debug data.
     add_compile_options(${MOSKERAL_TEST_CODEGEN})
-    # For the same reason every target is compiled in merged batches, as the test programs
-    # always are; the plain build keeps one object per source for quick rebuilds while editing.
-    set(CMAKE_UNITY_BUILD ON)
 endif()
 
 if(MOSKERAL_FUZZ)
