@@ -1092,16 +1092,20 @@ CControlUI* CMainWnd::CreateControl(const QString& className) {
     if (CControlUI* control = CreateDeviceControl(className)) {
         return control;
     }
-    if (className.compare(QLatin1String("OstrevanKeyboardDevice"), Qt::CaseInsensitive) == 0) {
+    return CreateFamilyPage(className);
+}
+
+CControlUI* CMainWnd::CreateFamilyPage(const QString& tag) {
+    if (tag.compare(QLatin1String("OstrevanKeyboardDevice"), Qt::CaseInsensitive) == 0) {
         return new COstrevanKeyboardDevice();
     }
-    if (className.compare(QLatin1String("OstrevanMouseDevice"), Qt::CaseInsensitive) == 0) {
+    if (tag.compare(QLatin1String("OstrevanMouseDevice"), Qt::CaseInsensitive) == 0) {
         return new COstrevanMouseDevice();
     }
-    if (className.compare(QLatin1String("OstrevanMousePadDevice"), Qt::CaseInsensitive) == 0) {
+    if (tag.compare(QLatin1String("OstrevanMousePadDevice"), Qt::CaseInsensitive) == 0) {
         return new COstrevanMousePadDevice();
     }
-    if (className.compare(QLatin1String("OstrevanRI6533Device"), Qt::CaseInsensitive) == 0) {
+    if (tag.compare(QLatin1String("OstrevanRI6533Device"), Qt::CaseInsensitive) == 0) {
         return new COstrevanRI6533Device();
     }
     return nullptr;

@@ -55,6 +55,8 @@ public:
     static int DpiForMonitor(QSize monitor);
     // The number of the registered `ProductMessage`.
     static dui::UINT ProductMessage();
+    // The device page a layout tag names (keyboard, mouse, mouse pad, headset), or null.
+    static dui::CControlUI* CreateFamilyPage(const QString& tag);
 
     CMainWnd();
     ~CMainWnd() override;

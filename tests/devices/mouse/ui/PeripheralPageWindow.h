@@ -1,4 +1,4 @@
-// The test window that builds the mouse, mouse pad and headset pages from their layout tags.
+// The test window that builds the device pages from their layout tags, as the main window does.
 #pragma once
 
 #include <QString>
@@ -7,6 +7,7 @@
 #include "devices/headset/ui/COstrevanRI6533Device.h"
 #include "devices/mouse/ui/COstrevanMouseDevice.h"
 #include "devices/mouse/ui/COstrevanMousePadDevice.h"
+#include "ui/CMainWnd.h"
 #include "ui/DeviceControls.h"
 
 namespace MouseTest {
@@ -17,14 +18,8 @@ public:
         : TestWindow(QStringLiteral(
               "<Window size=\"1000,700\"><VerticalLayout name=\"root\"/></Window>")) {}
     dui::CControlUI* CreateControl(const QString& className) override {
-        if (className.compare(QLatin1String("OstrevanMouseDevice"), Qt::CaseInsensitive) == 0) {
-            return new COstrevanMouseDevice();
-        }
-        if (className.compare(QLatin1String("OstrevanMousePadDevice"), Qt::CaseInsensitive) == 0) {
-            return new COstrevanMousePadDevice();
-        }
-        if (className.compare(QLatin1String("OstrevanRI6533Device"), Qt::CaseInsensitive) == 0) {
-            return new COstrevanRI6533Device();
+        if (dui::CControlUI* page = CMainWnd::CreateFamilyPage(className)) {
+            return page;
         }
         return CreateDeviceControl(className);
     }
