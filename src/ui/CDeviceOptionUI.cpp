@@ -295,6 +295,18 @@ void CDeviceOptionUI::DoEvent(dui::TEventUI& event) {
     if (event.Type == dui::UIEVENT_TIMER && event.pSender == this) {
         OnTimer(static_cast<unsigned>(event.wParam));
     }
+    // A click on the row outside the icon (on the name, the margins) selects the item as a click
+    // on the icon does.
+    if (event.pSender == this && event.Type == dui::UIEVENT_BUTTONDOWN) {
+        m_rowPressed = true;
+    } else if (event.pSender == this && event.Type == dui::UIEVENT_BUTTONUP && m_rowPressed) {
+        m_rowPressed = false;
+        COptionUI* icon = IconOption();
+        if (icon != nullptr && IsEnabled() && GetPos().contains(event.ptMouse)) {
+            icon->Activate();
+        }
+        return;
+    }
     CHorizontalLayoutUI::DoEvent(event);
 }
 

@@ -96,6 +96,7 @@ private:
     QString m_selectedImage;
     QString m_normalImage;
     QString m_pageName;
+    bool m_rowPressed = false;
     int m_pageIndex = -1;
     bool m_shown = true;
     COstrevanUSBDevice* m_device = nullptr;

@@ -155,6 +155,21 @@ TEST_F(DeviceOptionTest, KindsPickTheirIconSets) {
     }
 }
 
+TEST_F(DeviceOptionTest, AClickOnTheNameSelectsTheItemAsAClickOnTheIconDoes) {
+    window->ShowWindow(true, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_FALSE(Icon()->IsSelected());
+    QWidget* name = item->FindControl(QStringLiteral("device_select_name"));
+    ASSERT_NE(name, nullptr);
+    // Whatever widget the pointer finds over the name is what a user's click reaches.
+    QWidget* top = window.get();
+    const QPoint at = name->mapTo(top, name->rect().center());
+    QWidget* target = top->childAt(at);
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(top, at));
+    EXPECT_TRUE(Icon()->IsSelected());
+}
+
 TEST_F(DeviceOptionTest, AMousePadOfAnUnknownSubKindKeepsThePreviousIcons) {
     item->SetKind(1, 0);
     item->SetKind(3, 2);
