@@ -11,7 +11,7 @@ namespace {
 using Packet = SimKeyboardFirmware::Packet;
 
 uint16_t OffsetOf(const Packet& p) {
-    return static_cast<uint16_t>(p[5] | (p[6] << 8));
+    return static_cast<uint16_t>(p[kOffsetLow] | (p[kOffsetHigh] << 8));
 }
 
 uint16_t SumFrom3(const Packet& p) {
@@ -67,8 +67,8 @@ Packet SimKeyboardFirmware::Answer(const Packet& request, uint8_t status) {
     answer[0] = request[0];
     answer[kCode] = request[kCode];
     answer[kLength] = request[kLength];
-    answer[5] = request[5];
-    answer[6] = request[6];
+    answer[kOffsetLow] = request[kOffsetLow];
+    answer[kOffsetHigh] = request[kOffsetHigh];
     answer[kStatus] = status;
     return answer;
 }

@@ -12,7 +12,6 @@ namespace {
 
 using Packet = SimKeyboardFirmware::Packet;
 
-constexpr uint8_t kQueryLink = 0xAA;
 constexpr uint8_t kStreamLighting = 0x12;
 constexpr uint8_t kWritePagedBlock = 0x0B;
 
@@ -155,13 +154,13 @@ void SimKeyboardProduct::OnRequest(SimPath path, int handle, std::span<const uin
 
     Packet answer{};
     const bool viaReceiver = path == SimPath::Receiver;
-    if (viaReceiver && request[kCode] == kQueryLink) {
+    if (viaReceiver && request[kCode] == kLinkQuery) {
         // The receiver answers this itself: 0xFF while the keyboard is linked.
         answer = SimKeyboardFirmware::Answer(request, SimKeyboardFirmware::kStatusOk);
         answer[kPayload] = linked ? 0xFF : 0x00;
     } else if (viaReceiver && !linked) {
         answer = SimKeyboardFirmware::Answer(request, SimKeyboardFirmware::kStatusOk);
-        answer[kCode] = kQueryLink;
+        answer[kCode] = kLinkQuery;
         answer[kPayload] = 0x00;
     } else {
         answer = firmware.Handle(request, viaReceiver);
