@@ -54,8 +54,8 @@ if [ -d build-fuzz/fuzz ]; then
 fi
 
 # Clang compiles the address-sanitized code in about two thirds of GCC's time, and with the plain
-# build on GCC both compilers' warnings are checked. The race detector stays on GCC: clang 14's
-# aborts in its fork handler when Qt starts a process.
+# build on GCC both compilers' warnings are checked. The race detector stays on GCC: clang's
+# (14 and 16 alike) aborts in its fork handler when Qt starts a process.
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
 configure build-asan -DCMAKE_CXX_COMPILER=clang++ -DMOSKERAL_SANITIZE="address;undefined"
 cmake --build build-asan -j "$jobs"
