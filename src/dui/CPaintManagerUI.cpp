@@ -196,7 +196,7 @@ bool CPaintManagerUI::SetTimer(CControlUI* control, UINT id, UINT elapseMs) {
     if (qtId == 0) {
         return false;
     }
-    m_timers[qtId] = TimerInfo{control, id};
+    m_timers[qtId] = TimerInfo{control, id, elapseMs};
     return true;
 }
 
@@ -211,13 +211,13 @@ bool CPaintManagerUI::KillTimer(CControlUI* control, UINT id) {
     return false;
 }
 
-bool CPaintManagerUI::HasTimer(const CControlUI* control, UINT id) const {
+std::optional<UINT> CPaintManagerUI::TimerInterval(const CControlUI* control, UINT id) const {
     for (const auto& [qtId, timer] : m_timers) {
         if (timer.control == control && timer.id == id) {
-            return true;
+            return timer.elapseMs;
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 void CPaintManagerUI::KillTimer(CControlUI* control) {

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "dui/CControlUI.h"
@@ -62,7 +63,11 @@ public:
     bool SetTimer(CControlUI* control, UINT id, UINT elapseMs);
     bool KillTimer(CControlUI* control, UINT id);
     void KillTimer(CControlUI* control);
-    bool HasTimer(const CControlUI* control, UINT id) const;
+    bool HasTimer(const CControlUI* control, UINT id) const {
+        return TimerInterval(control, id).has_value();
+    }
+    // The armed timer's interval; nothing when it is not armed.
+    std::optional<UINT> TimerInterval(const CControlUI* control, UINT id) const;
     void RemoveAllTimers();
 
     // Fonts by id; -1 or an unknown id gives the default font. Private fonts come first.
@@ -126,6 +131,7 @@ private:
     struct TimerInfo {
         QPointer<CControlUI> control;
         UINT id = 0;
+        UINT elapseMs = 0;
     };
 
     void DeliverNotify(TNotifyUI msg);

@@ -21,12 +21,20 @@ void LightThread::Stop() {
     thread_ = {};
 }
 
+void LightThread::Wake() {
+    {
+        std::lock_guard lock(mutex_);
+        woken_ = true;
+    }
+    wake_.notify_all();
+}
+
 void LightThread::Run(std::stop_token stop) {
     while (!stop.stop_requested()) {
         const std::chrono::steady_clock::duration wait = pass_();
         std::unique_lock lock(mutex_);
-        // Only the stop request ends the wait early; the predicate never does.
-        static_cast<void>(wake_.wait_for(lock, stop, wait, [] { return false; }));
+        static_cast<void>(wake_.wait_for(lock, stop, wait, [this] { return woken_; }));
+        woken_ = false;
     }
     DebugLog::Write("KB灯光线程设定退出");
 }

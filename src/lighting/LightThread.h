@@ -1,7 +1,8 @@
 #pragma once
 // A device's light thread: runs a pass, then waits as long as the pass asks (typically until the
 // tick count next advances) on its stop request, until stopped. A stop request ends the wait at
-// once, so Stop returns as soon as the current pass is done.
+// once, so Stop returns as soon as the current pass is done; Wake ends it too and runs the next
+// pass at once (a pass that found nothing to do may ask for a long wait).
 
 #include <chrono>
 #include <condition_variable>
@@ -24,6 +25,8 @@ public:
     // Requests the stop and waits for the thread to end; nothing happens when none runs.
     void Stop();
     bool Running() const { return thread_.joinable(); }
+    // Ends the current wait; a wake while a pass runs ends the wait after it.
+    void Wake();
 
 private:
     void Run(std::stop_token stop);
@@ -31,5 +34,6 @@ private:
     Pass pass_;
     std::mutex mutex_;
     std::condition_variable_any wake_;
+    bool woken_ = false;
     std::jthread thread_;
 };

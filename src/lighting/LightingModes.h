@@ -13,6 +13,12 @@ inline constexpr int kSlowTwinkle = 22;
 inline constexpr int kEffectList = 28;  // the lighting control treats it like lights off
 inline constexpr int kAudio = 29;
 inline constexpr int kHostColour = 30;
+
+// The modes whose frames the program computes and streams to the keyboard; the keyboard runs
+// every other effect itself.
+inline constexpr bool IsHostDriven(int mode) {
+    return mode == kAudio || mode == kHostColour;
+}
 }  // namespace KeyboardMode
 
 namespace MouseMode {

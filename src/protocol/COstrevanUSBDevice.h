@@ -59,6 +59,9 @@ public:
     virtual void FrameOff();
     // UI thread: paints each visible light control with its current value.
     virtual void PresentFrame();
+    // UI thread, after PresentFrame: whether the next frame is wanted soon (a picture shows it
+    // or the device takes it). While not, the frame clock slows down to a check for change.
+    virtual bool WantsLiveFrames() const { return true; }
     virtual void SetLightValue(int position, LightValue value);
     virtual LightValue GetLightValue(int position) const;
 

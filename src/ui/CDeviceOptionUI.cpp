@@ -29,10 +29,20 @@ constexpr unsigned kLinkRetryMs = 3000;
 constexpr unsigned kFirstFrameMs = 5;
 constexpr unsigned kFrameWiredMs = 50;
 constexpr unsigned kFrameWirelessMs = 70;
+// While no picture shows the frames and the device takes none, the clock only looks for that
+// to change (the window shown again, the lighting tab chosen).
+constexpr unsigned kFrameUnwatchedMs = 250;
 constexpr unsigned kFirstBatteryMs = 50;
 constexpr unsigned kBatteryMs = 5000;
 constexpr unsigned kFirstLinkWatchMs = 2000;
 constexpr unsigned kLinkWatchMs = 3000;
+
+unsigned FrameIntervalMs(bool live, bool wireless) {
+    if (!live) {
+        return kFrameUnwatchedMs;
+    }
+    return wireless ? kFrameWirelessMs : kFrameWiredMs;
+}
 
 // Sleeps `ms` unless a stop is requested first; false then.
 bool PauseUnlessStopped(std::stop_token stop, int ms) {
@@ -329,9 +339,8 @@ void CDeviceOptionUI::OnTimer(unsigned id) {
         case kTimerLiveView:
             // The device paints the lights that changed; redrawing its whole picture on every
             // frame would lay out every caption again for nothing.
-            device.RefreshLiveView();
-            if (device.IsOpen()) {
-                Arm(kTimerLiveView, device.IsWireless() ? kFrameWirelessMs : kFrameWiredMs);
+            if (const bool live = device.RefreshLiveView(); device.IsOpen()) {
+                Arm(kTimerLiveView, FrameIntervalMs(live, device.IsWireless()));
             }
             break;
         case kTimerConnect:

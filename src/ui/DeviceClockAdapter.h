@@ -15,7 +15,10 @@ public:
     bool IsLinked() override { return m_device.IsLinked() == 1; }
     void BeginTransfer() override { m_device.Channel().BeginTransfer(); }
     void OnConnected() override { m_device.OnConnected(); }
-    void RefreshLiveView() override { m_device.PresentFrame(); }
+    bool RefreshLiveView() override {
+        m_device.PresentFrame();
+        return m_device.WantsLiveFrames();
+    }
     void QueryPower() override { m_device.QueryPower(); }
     // Of the three deferred operations only the first does anything in any family.
     void RunDeferred(unsigned timerId) override {

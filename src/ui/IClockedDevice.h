@@ -18,8 +18,9 @@ public:
     virtual void BeginTransfer() = 0;
     // First read after the channel opened.
     virtual void OnConnected() = 0;
-    // Computes and shows the current light frame.
-    virtual void RefreshLiveView() = 0;
+    // Computes and shows the current light frame; false when nothing shows or takes the next
+    // one soon, so it can wait longer.
+    virtual bool RefreshLiveView() = 0;
     // Reads the battery; the device shows the result on the UI thread itself.
     virtual void QueryPower() = 0;
     // Timers 1002-1004: the device's deferred operations.

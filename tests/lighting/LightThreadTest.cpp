@@ -50,6 +50,31 @@ TEST(LightThreadTest, StopEndsALongWaitPromptly) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
 }
 
+// A thread parked because nothing needs its frames runs its next pass as soon as it is woken,
+// and a wake that comes while a pass runs is not lost.
+TEST(LightThreadTest, WakeEndsALongWaitWithAPass) {
+    std::atomic<int> passes{0};
+    LightThread thread;
+    thread.Start([&] {
+        ++passes;
+        return std::chrono::steady_clock::duration(1h);
+    });
+    const auto reaches = [&](int count) {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (passes.load() < count && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+        }
+        return passes.load() >= count;
+    };
+    ASSERT_TRUE(reaches(1));
+    for (int expected = 2; expected <= 4; ++expected) {
+        thread.Wake();
+        ASSERT_TRUE(reaches(expected)) << "wake " << expected - 1 << " ran no pass";
+    }
+    thread.Stop();
+    EXPECT_EQ(passes.load(), 4);
+}
+
 TEST(LightThreadTest, StartReplacesARunningThread) {
     std::atomic<int> first{0};
     std::atomic<int> second{0};

@@ -26,6 +26,7 @@ struct FakeDevice : IClockedDevice {
     std::atomic<bool> linked{true};
     std::atomic<int> connected{0};
     std::atomic<int> frames{0};
+    bool live = true;
     std::atomic<int> powerQueries{0};
     std::atomic<int> linkQueries{0};
     std::atomic<int> transfers{0};
@@ -46,7 +47,10 @@ struct FakeDevice : IClockedDevice {
     }
     void BeginTransfer() override { ++transfers; }
     void OnConnected() override { ++connected; }
-    void RefreshLiveView() override { ++frames; }
+    bool RefreshLiveView() override {
+        ++frames;
+        return live;
+    }
     void QueryPower() override { ++powerQueries; }
     void RunDeferred(unsigned timerId) override { deferred.push_back(timerId); }
 
@@ -204,6 +208,27 @@ TEST_F(DeviceOptionTest, AWiredDeviceConnectsThenRefreshesItsViewAndBattery) {
     // The live view and battery timers it armed run on their own.
     EXPECT_TRUE(QTest::qWaitFor([&] { return device->frames >= 3; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return device->powerQueries >= 1; }, 5000));
+}
+
+// While nothing shows the frames and the device takes none, the frame clock only looks for that
+// to change; it goes back to the full rate as soon as frames are wanted again.
+TEST_F(DeviceOptionTest, TheFrameClockSlowsDownWhileNoFrameIsWanted) {
+    auto& manager = window->GetPaintManager();
+    const struct {
+        bool wireless;
+        bool live;
+        unsigned intervalMs;
+    } cases[] = {{false, true, 50}, {true, true, 70}, {false, false, 250}, {true, false, 250}};
+    for (const auto& c : cases) {
+        device->wireless = c.wireless;
+        device->live = c.live;
+        Fire(CDeviceOptionUI::kTimerLiveView);
+        EXPECT_EQ(manager.TimerInterval(item, CDeviceOptionUI::kTimerLiveView), c.intervalMs)
+            << "wireless " << c.wireless << ", live " << c.live;
+    }
+    device->open = false;
+    Fire(CDeviceOptionUI::kTimerLiveView);
+    EXPECT_FALSE(Armed(CDeviceOptionUI::kTimerLiveView));
 }
 
 TEST_F(DeviceOptionTest, AReceiverWithoutItsDeviceReportsItUnreachableAndDoesNotConnect) {

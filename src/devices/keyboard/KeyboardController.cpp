@@ -11,10 +11,6 @@ namespace {
 
 constexpr int kKeyboardFamily = 0;
 
-bool IsHostDriven(int mode) {
-    return mode == KeyboardMode::kAudio || mode == KeyboardMode::kHostColour;
-}
-
 }  // namespace
 
 KeyboardController::KeyboardController(CCommandChannel& commandChannel,
@@ -244,7 +240,7 @@ bool KeyboardController::PaintCustomKey(int position, bool storeAndWrite) {
 }
 
 void KeyboardController::PresentFrame() {
-    if (!IsHostDriven(lighting.Lighting().mode)) {
+    if (!KeyboardMode::IsHostDriven(lighting.Lighting().mode)) {
         return;
     }
     streamer.Start();

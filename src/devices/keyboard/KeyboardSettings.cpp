@@ -20,10 +20,6 @@ LightEffectItems ItemsOf(const BuiltInEffectList& modes) {
     return LightEffectItems(modes.Size(), 0, KeyboardMode::kEffectList);
 }
 
-bool IsHostDriven(int mode) {
-    return mode == KeyboardMode::kAudio || mode == KeyboardMode::kHostColour;
-}
-
 }  // namespace
 
 KeyboardSettingsRead KeyboardSettings::ReadSettings(CCommandChannel& channel,
@@ -93,7 +89,7 @@ KeyboardSettingsRecord KeyboardSettings::BuildRecord(uint8_t recordByte0,
     record[KL::kPollingRate] = static_cast<uint8_t>(stages.PollingRate);
     const int mode = ItemsOf(modes).At(lighting.mode).mode;
     record[KL::kMode] =
-        IsHostDriven(mode) ? KL::kHostMode : modes.CodeOfNumber(mode).value_or(mode);
+        KeyboardMode::IsHostDriven(mode) ? KL::kHostMode : modes.CodeOfNumber(mode).value_or(mode);
     record[KL::kBrightness] = BoundLevel(lighting.brightness);
     record[KL::kSpeed] = static_cast<uint8_t>(KL::kMaxLevel - BoundLevel(lighting.speed));
     record[KL::kDirection] = lighting.direction;

@@ -17,6 +17,7 @@
 #include "dui/CResourceManager.h"
 #include "keys/KeyFunctionName.h"
 #include "keys/KeyTables.h"
+#include "lighting/LightingModes.h"
 #include "lighting/ui/CAudioLightingPanel.h"
 #include "lighting/ui/CColorSelectWnd.h"
 #include "lighting/ui/CLightControlUI.h"
@@ -40,6 +41,9 @@ constexpr unsigned kMsgPowerStatus = 2;
 
 constexpr LightValue kBlack{};
 constexpr std::chrono::milliseconds kClosedChannelWait{100};
+// The keyboard runs its own effect and nothing shows the picture: the frame clock wakes the
+// thread when frames are wanted again, so this only bounds a missed wake.
+constexpr std::chrono::seconds kUnwatchedWait{1};
 const QString kKeyPanelName = QStringLiteral("keyboard_device_key_light");
 const QString kKeyPictureRow = QStringLiteral("keyboard_picture_layout");
 constexpr int kMacroPage = 3;
@@ -571,6 +575,13 @@ void COstrevanKeyboardDevice::PresentFrame() {
     // The picture is painted while it can be seen, with or without the window's focus; the
     // keyboard gets its frame in any case.
     const bool pictureSeen = keyPanel != nullptr && keyPanel->IsShownOnScreen();
+    const bool wanted = (pictureSeen && lightingShown) ||
+                        KeyboardMode::IsHostDriven(keyboardLighting.Lighting().mode);
+    if (wanted && !liveFrames.exchange(wanted)) {
+        lightThread.Wake();
+    } else {
+        liveFrames.store(wanted);
+    }
     const size_t count = pictureSeen ? std::min(frame.size(), lightControls.size()) : 0;
     for (size_t i = 0; i < count; ++i) {
         dui::CControlUI* control = lightControls[i];
@@ -925,6 +936,9 @@ void COstrevanKeyboardDevice::StartLightThread() {
         }
         if (!channel.IsOpen()) {
             return kClosedChannelWait;
+        }
+        if (!liveFrames.load()) {
+            return kUnwatchedWait;
         }
         // While the synchronised lighting drives the keyboard, no effect is computed here.
         if (!channel.SyncFlag()) {

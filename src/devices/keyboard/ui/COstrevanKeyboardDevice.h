@@ -4,6 +4,7 @@
 // the keyboard's device logic (KeyboardController) and lighting (KeyboardLighting); what the
 // keyboard's threads report reaches the page through the object's own message queue.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <span>
@@ -49,6 +50,7 @@ public:
     void InitDevicePage() override;
     int ApplyLightingProfile() override;
     void PresentFrame() override;
+    bool WantsLiveFrames() const override { return liveFrames.load(); }
     void SetLightValue(int position, LightValue value) override;
     LightValue GetLightValue(int position) const override;
     void SetLightingMode(const LightingState& state) override;
@@ -212,6 +214,9 @@ private:
     } comboEffects;
     bool showing = false;  // the page is being filled from the state: no change to act on
     LightThread lightThread;
+    // The light thread computes frames only while something takes them: the picture on the
+    // lighting tab is on screen, or the mode streams them to the keyboard.
+    std::atomic<bool> liveFrames{true};
     std::vector<std::string> macroNames;
     CMacroControlUI* macroEditor = nullptr;  // a control of the page
     std::unique_ptr<MacroEditorHost> macroDialogs;

@@ -120,6 +120,10 @@ void COstrevanPeripheralDevice::PresentFrame() {
     }
 }
 
+bool COstrevanPeripheralDevice::WantsLiveFrames() const {
+    return keyPanel != nullptr && keyPanel->IsShownOnScreen();
+}
+
 void COstrevanPeripheralDevice::OpenLightingPalette() {
     if (paletteOpen) {
         return;

@@ -21,6 +21,7 @@ public:
 
     // The picture's lights show the chosen lighting while the picture can be seen.
     void PresentFrame() override;
+    bool WantsLiveFrames() const override;
     // A lighting choice of the user: kept in the profile, saved and written to the product.
     virtual void ChangeLighting(const LightingState& state) = 0;
     // The colour palette from the lighting's colour swatch; a second open while it is up does

@@ -58,6 +58,7 @@ constexpr const char* kReceiverPath = "sim/keyboard-receiver#vid_320f&pid_5088&m
 constexpr uint8_t kStreamLighting = 0x12;
 constexpr int kKeyboardRow = 1;  // device option and page table row of the keyboard
 constexpr int kStaticMode = 6;
+constexpr int kWaveMode = 1;
 constexpr LightValue kRed{0xFF, 0x00, 0x00, 0xFF};
 
 // A window whose layouts know the keyboard page's tags.
@@ -367,6 +368,60 @@ TEST_F(KeyboardDevicePageTest, NothingIsPaintedWhileTheWindowIsHiddenOrMinimised
         device->SetLightValue(0, kRed);
         device->PresentFrame();
     }
+}
+
+// The keyboard runs the wave itself: its frames are computed only while the lighting tab's
+// picture is on screen; a streamed mode is computed whatever shows.
+TEST_F(KeyboardDevicePageTest, TheLightThreadRestsWhileNothingTakesItsFrames) {
+    COstrevanKeyboardDevice* device = ConnectedPage();
+    ASSERT_NE(device, nullptr);
+    LightingState wave = device->LightingEngine().Lighting();
+    wave.mode = kWaveMode;
+    wave.brightness = 4;
+    wave.speed = 4;
+    device->ChangeLighting(wave);
+    const auto frame = [&] { return device->LightingEngine().CopyFrame(); };
+    // True once two frames 50 ms apart differ (animating) or match (at rest).
+    const auto animating = [&](bool expected) {
+        return QTest::qWaitFor(
+            [&] {
+                const KeyboardFrame before = frame();
+                QTest::qWait(50);
+                return (frame() != before) == expected;
+            },
+            5000);
+    };
+    const std::pair<const char*, std::function<void()>> unseen[] = {
+        {"system tab", [&] { device->SetFunctionPage(2); }},
+        {"window hidden", [&] { window->hide(); }},
+    };
+    for (const auto& [name, leave] : unseen) {
+        device->PresentFrame();
+        ASSERT_TRUE(device->WantsLiveFrames()) << name;
+        ASSERT_TRUE(animating(true)) << name;
+
+        leave();
+        device->PresentFrame();
+        EXPECT_FALSE(device->WantsLiveFrames()) << name;
+        ASSERT_TRUE(animating(false)) << name;
+        const KeyboardFrame rested = frame();
+        QTest::qWait(300);
+        EXPECT_EQ(frame(), rested) << name;
+
+        device->SetFunctionPage(1);
+        window->Show();
+    }
+    // Shown again, the wave goes on at once.
+    device->PresentFrame();
+    EXPECT_TRUE(device->WantsLiveFrames());
+    EXPECT_TRUE(animating(true));
+
+    LightingState audio = wave;
+    audio.mode = KeyboardMode::kAudio;
+    device->ChangeLighting(audio);
+    window->hide();
+    device->PresentFrame();
+    EXPECT_TRUE(device->WantsLiveFrames());
 }
 
 TEST_F(KeyboardDevicePageTest, ClicksOnTheKeysOfThePictureReachThePage) {
