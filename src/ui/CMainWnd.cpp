@@ -151,6 +151,10 @@ CMainWnd::~CMainWnd() {
 void CMainWnd::InitWindow() {
     dui::CResourceManager::GetInstance().LoadLanguage(QStringLiteral("lan_cn.xml"));
     SkinObserver().AddListener(this);
+    // The window holds the keyboard focus until the user picks a text field: a caret blinking in
+    // a field nobody chose would invite typing there and repaint it twice a second.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus(Qt::OtherFocusReason);
     for (std::size_t i = 0; i < kWindowButtons.size(); ++i) {
         m_buttons[i] = m_pm.FindControl(QLatin1String(kWindowButtons[i]));
     }

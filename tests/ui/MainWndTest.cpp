@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 
 #include "UiTestSupport.h"
@@ -229,6 +231,20 @@ TEST_F(MainWndTest, ThePageTabsSwitchTheSelectedDevicesFunctionPages) {
         EXPECT_EQ(keyboard->GetFunctionPage(), c.page) << c.tab;
         EXPECT_EQ(functions->GetCurSel(), c.functionPage) << c.tab;
         EXPECT_EQ(keyFunctions->GetCurSel(), c.keyFunctionPage) << c.tab;
+    }
+}
+
+// No text field takes the keyboard focus (and blinks its caret) before the user picks it, on
+// any page; the window holds it.
+TEST_F(MainWndTest, NoTextFieldTakesTheFocusUnasked) {
+    Open();
+    window->ShowSelectorItem(KeyboardItem()->GetDevice(), true, true);
+    window->ShowWindow(true, true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (const char* tab : {"deng_Op_tab", "key_Op_tab", "macro_Op_tab", "system_Op_tab"}) {
+        window->GetPaintManager().SendNotify(Find(tab), dui::DUI_MSGTYPE_SELECTCHANGED);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->focusWidget(), window.get()) << tab;
     }
 }
 
