@@ -1,5 +1,7 @@
 #include "lighting/KeyboardLighting.h"
 
+#include <algorithm>
+
 KeyboardLighting::KeyboardLighting(const TickSource& ticks, uint32_t randomSeed)
     : ticks_(ticks), engine_(randomSeed) {}
 
@@ -77,6 +79,24 @@ void KeyboardLighting::BeginPasses() {
 PassAction KeyboardLighting::RunPass() {
     const uint32_t now = ticks_.TickCount();
     std::lock_guard lock(mutex_);
+    return RunPassAt(now);
+}
+
+PassAction KeyboardLighting::RunPassesToNow() {
+    constexpr uint64_t kMaxPasses = 4;
+    const uint32_t now = ticks_.TickCount();
+    std::lock_guard lock(mutex_);
+    // Tick steps are 15 or 16 ms long: 125 ms is 8 of them.
+    const uint64_t elapsed = now - scheduler_.LastTick();
+    const uint64_t passes = std::clamp<uint64_t>((elapsed * 8 + 62) / 125, 1, kMaxPasses);
+    PassAction action = PassAction::None;
+    for (uint64_t left = passes; left-- > 0;) {
+        action = RunPassAt(now - static_cast<uint32_t>(left * 125 / 8));
+    }
+    return action;
+}
+
+PassAction KeyboardLighting::RunPassAt(uint32_t now) {
     const LightingState& lighting = engine_.Lighting();
     const PassAction action = scheduler_.Step(now, lighting.mode, lighting.speed);
     switch (action) {

@@ -43,10 +43,16 @@ public:
     // One pass of the light thread: the mode's step when its period has come round, then the
     // per-light records. Returns what ran.
     PassAction RunPass();
+    // The passes of every tick step since the last pass (the last few after a long pause), as a
+    // thread woken on each tick would have run them, so a thread whose frames only feed a
+    // picture can wake once per painted frame. Returns what the last one ran.
+    PassAction RunPassesToNow();
     // How long the light thread waits before its next pass: until the tick count advances.
     std::chrono::steady_clock::duration NextPassWait() const { return ticks_.UntilNextTick(); }
 
 private:
+    PassAction RunPassAt(uint32_t tick);
+
     const TickSource& ticks_;
     mutable std::mutex mutex_;
     KeyboardLightEngine engine_;

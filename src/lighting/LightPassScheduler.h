@@ -21,6 +21,7 @@ public:
     // One pass at `tick` for a mode (any value) and speed level (bounded to 0-4).
     PassAction Step(uint32_t tick, int mode, int speed);
     int PassCounter() const { return passCounter_; }
+    uint32_t LastTick() const { return lastTick_; }
 
     // The period (in counted ticks) of a mode at a speed level; 0 for numbers without one.
     static int Period(int mode, int speed);

@@ -179,6 +179,38 @@ TEST(KeyboardLightingTest, PassesFollowTheFakeClock) {
     EXPECT_EQ(frame[1], LightValue{});                // an empty effect list is black
 }
 
+// A thread that wakes every third tick and catches up shows the frames of one that wakes on every
+// tick, whatever the effect's period.
+TEST(KeyboardLightingTest, CatchingUpOnMissedTicksGivesTheFramesOfEveryTickPasses) {
+    for (const uint8_t speed : {uint8_t{4}, uint8_t{2}, uint8_t{0}}) {
+        FakeTickSource everyTickClock;
+        FakeTickSource catchUpClock;
+        KeyboardLighting everyTick(everyTickClock);
+        KeyboardLighting catchUp(catchUpClock);
+        for (KeyboardLighting* lighting : {&everyTick, &catchUp}) {
+            lighting->ApplyLighting({.mode = 1, .brightness = 4, .speed = speed});
+            lighting->BeginPasses();
+        }
+        int changes = 0;
+        KeyboardFrame previous = everyTick.CopyFrame();
+        for (int wake = 0; wake < 12; ++wake) {
+            for (int tick = 0; tick < 3; ++tick) {
+                everyTickClock.AdvanceTicks(1);
+                everyTick.RunPass();
+            }
+            catchUpClock.AdvanceTicks(3);
+            catchUp.RunPassesToNow();
+            ASSERT_EQ(catchUp.CopyFrame(), everyTick.CopyFrame())
+                << "speed " << int(speed) << ", wake " << wake;
+            changes += everyTick.CopyFrame() != previous;
+            previous = everyTick.CopyFrame();
+        }
+        EXPECT_GT(changes, 3) << "speed " << int(speed);  // the wave moved
+        // Without a new tick nothing runs.
+        EXPECT_EQ(catchUp.RunPassesToNow(), PassAction::None);
+    }
+}
+
 // Lights off stays black with a user effect loaded; mode 28 plays it.
 TEST(KeyboardLightingTest, ModeZeroIsOffAndOnlyModeTwentyEightPlaysTheUserEffect) {
     FakeTickSource ticks;

@@ -44,6 +44,7 @@ constexpr std::chrono::milliseconds kClosedChannelWait{100};
 // The keyboard runs its own effect and nothing shows the picture: the frame clock wakes the
 // thread when frames are wanted again, so this only bounds a missed wake.
 constexpr std::chrono::seconds kUnwatchedWait{1};
+constexpr std::chrono::nanoseconds kPreviewPassesApart{2 * kTickStepNanoseconds};
 const QString kKeyPanelName = QStringLiteral("keyboard_device_key_light");
 const QString kKeyPictureRow = QStringLiteral("keyboard_picture_layout");
 constexpr int kMacroPage = 3;
@@ -941,10 +942,17 @@ void COstrevanKeyboardDevice::StartLightThread() {
             return kUnwatchedWait;
         }
         // While the synchronised lighting drives the keyboard, no effect is computed here.
-        if (!channel.SyncFlag()) {
-            keyboardLighting.RunPass();
+        if (channel.SyncFlag()) {
+            return keyboardLighting.NextPassWait();
         }
-        return keyboardLighting.NextPassWait();
+        if (KeyboardMode::IsHostDriven(keyboardLighting.Lighting().mode)) {
+            keyboardLighting.RunPass();
+            return keyboardLighting.NextPassWait();
+        }
+        // The keyboard runs this effect itself; the frames only feed the picture, which shows
+        // one in every three or so.
+        keyboardLighting.RunPassesToNow();
+        return keyboardLighting.NextPassWait() + kPreviewPassesApart;
     });
 }
 
