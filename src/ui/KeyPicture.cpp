@@ -35,10 +35,26 @@ void KeyPicture::LookChanged(CDeviceKeyButtonUI& key) {
     m_panel.update(Local(key.GetPos()));
 }
 
+KeyPicture::LightBatch::LightBatch(KeyPicture* picture) : m_picture(picture) {
+    if (m_picture != nullptr) {
+        ++m_picture->m_openBatches;
+    }
+}
+
+KeyPicture::LightBatch::~LightBatch() {
+    if (m_picture != nullptr && --m_picture->m_openBatches == 0) {
+        m_picture->RequestChangedLights();
+    }
+}
+
 void KeyPicture::LightChanged(const CDeviceKeyButtonUI& key) {
-    if (m_changedLights.empty()) {
+    if (m_openBatches == 0 && !m_requestQueued) {
         // The frame's lights are all set before the event loop runs again.
-        QTimer::singleShot(0, &m_panel, [this] { RequestChangedLights(); });
+        m_requestQueued = true;
+        QTimer::singleShot(0, &m_panel, [this] {
+            m_requestQueued = false;
+            RequestChangedLights();
+        });
     }
     m_changedLights.push_back(Local(key.GetPos()));
 }
@@ -46,6 +62,9 @@ void KeyPicture::LightChanged(const CDeviceKeyButtonUI& key) {
 // Many small regions cost Qt more than the pixels they save: when the changed keys cover much
 // of the area around them, that whole area is painted again.
 void KeyPicture::RequestChangedLights() {
+    if (m_changedLights.empty()) {
+        return;
+    }
     QRect around;
     qint64 changedArea = 0;
     for (const QRect& area : m_changedLights) {

@@ -25,6 +25,20 @@ public:
         int capRenders = 0;  // keys drawn into the cache, their captions laid out
     };
 
+    // Holds back the repaint of the lights changed while it lives, then asks for all of them at
+    // once: a frame set light by light is then painted without waiting for the event loop to
+    // come round first. Takes no picture as well.
+    class LightBatch {
+    public:
+        explicit LightBatch(KeyPicture* picture);
+        ~LightBatch();
+        LightBatch(const LightBatch&) = delete;
+        LightBatch& operator=(const LightBatch&) = delete;
+
+    private:
+        KeyPicture* m_picture;
+    };
+
     explicit KeyPicture(dui::CContainerUI& panel) : m_panel(panel) {}
 
     // Whether the panel has keys to paint this way.
@@ -55,5 +69,7 @@ private:
     QImage m_cache[kCaptionKinds];
     bool m_stale = true;
     std::vector<QRect> m_changedLights;  // panel coordinates, until the frame is requested
+    int m_openBatches = 0;
+    bool m_requestQueued = false;
     Counters m_counters;
 };

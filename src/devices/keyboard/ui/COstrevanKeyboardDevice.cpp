@@ -584,6 +584,8 @@ void COstrevanKeyboardDevice::PresentFrame() {
         liveFrames.store(wanted);
     }
     const size_t count = pictureSeen ? std::min(frame.size(), lightControls.size()) : 0;
+    auto* panel = dynamic_cast<CSelectPanelUI*>(keyPanel);
+    const KeyPicture::LightBatch batch(panel != nullptr ? &panel->Picture() : nullptr);
     for (size_t i = 0; i < count; ++i) {
         dui::CControlUI* control = lightControls[i];
         auto* indicator = dynamic_cast<ILightIndicator*>(control);
