@@ -303,7 +303,9 @@ void CDeviceOptionUI::Arm(unsigned id, unsigned ms) {
 
 void CDeviceOptionUI::DoEvent(dui::TEventUI& event) {
     if (event.Type == dui::UIEVENT_TIMER && event.pSender == this) {
+        // The item's own clock: no window handles its ticks, so none is told of them.
         OnTimer(static_cast<unsigned>(event.wParam));
+        return;
     }
     // A click on the row outside the icon (on the name, the margins) selects the item as a click
     // on the icon does.
