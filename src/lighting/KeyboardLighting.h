@@ -44,8 +44,8 @@ public:
     // per-light records. Returns what ran.
     PassAction RunPass();
     // The passes of every tick step since the last pass (the last few after a long pause), as a
-    // thread woken on each tick would have run them, so a thread whose frames only feed a
-    // picture can wake once per painted frame. Returns what the last one ran.
+    // thread woken on each tick would have run them, so a thread whose frames are taken less
+    // often than every tick can wake once per frame taken. Returns what the last one ran.
     PassAction RunPassesToNow();
     // How long the light thread waits before its next pass: until the tick count advances.
     std::chrono::steady_clock::duration NextPassWait() const { return ticks_.UntilNextTick(); }

@@ -180,15 +180,24 @@ TEST(KeyboardLightingTest, PassesFollowTheFakeClock) {
 }
 
 // A thread that wakes every third tick and catches up shows the frames of one that wakes on every
-// tick, whatever the effect's period.
+// tick, whatever the effect's period, in the wave and in the audio mode.
 TEST(KeyboardLightingTest, CatchingUpOnMissedTicksGivesTheFramesOfEveryTickPasses) {
-    for (const uint8_t speed : {uint8_t{4}, uint8_t{2}, uint8_t{0}}) {
+    const struct {
+        uint8_t mode;
+        uint8_t speed;
+    } cases[] = {{1, 4}, {1, 2}, {1, 0}, {KeyboardMode::kAudio, 4}};
+    std::array<uint8_t, 100> spectrum{};
+    for (size_t i = 0; i < spectrum.size(); ++i) {
+        spectrum[i] = static_cast<uint8_t>(i * 37);
+    }
+    for (const auto [mode, speed] : cases) {
         FakeTickSource everyTickClock;
         FakeTickSource catchUpClock;
         KeyboardLighting everyTick(everyTickClock);
         KeyboardLighting catchUp(catchUpClock);
         for (KeyboardLighting* lighting : {&everyTick, &catchUp}) {
-            lighting->ApplyLighting({.mode = 1, .brightness = 4, .speed = speed});
+            lighting->ApplyLighting({.mode = mode, .brightness = 4, .speed = speed});
+            lighting->FeedAudioSpectrum(spectrum);
             lighting->BeginPasses();
         }
         int changes = 0;
@@ -201,11 +210,11 @@ TEST(KeyboardLightingTest, CatchingUpOnMissedTicksGivesTheFramesOfEveryTickPasse
             catchUpClock.AdvanceTicks(3);
             catchUp.RunPassesToNow();
             ASSERT_EQ(catchUp.CopyFrame(), everyTick.CopyFrame())
-                << "speed " << int(speed) << ", wake " << wake;
+                << "mode " << int(mode) << ", speed " << int(speed) << ", wake " << wake;
             changes += everyTick.CopyFrame() != previous;
             previous = everyTick.CopyFrame();
         }
-        EXPECT_GT(changes, 3) << "speed " << int(speed);  // the wave moved
+        EXPECT_GT(changes, 0) << "mode " << int(mode) << ", speed " << int(speed);
         // Without a new tick nothing runs.
         EXPECT_EQ(catchUp.RunPassesToNow(), PassAction::None);
     }

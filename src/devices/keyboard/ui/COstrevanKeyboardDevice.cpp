@@ -40,11 +40,12 @@ constexpr unsigned kMsgKeyboardEvent = 1;
 constexpr unsigned kMsgPowerStatus = 2;
 
 constexpr LightValue kBlack{};
-constexpr std::chrono::milliseconds kClosedChannelWait{100};
+// The channel closed, or the synchronised lighting drives the keyboard: nothing to compute.
+constexpr std::chrono::milliseconds kIdleWait{100};
 // The keyboard runs its own effect and nothing shows the picture: the frame clock wakes the
 // thread when frames are wanted again, so this only bounds a missed wake.
 constexpr std::chrono::seconds kUnwatchedWait{1};
-constexpr std::chrono::nanoseconds kPreviewPassesApart{2 * kTickStepNanoseconds};
+constexpr std::chrono::nanoseconds kPassesApart{2 * kTickStepNanoseconds};
 const QString kKeyPanelName = QStringLiteral("keyboard_device_key_light");
 const QString kKeyPictureRow = QStringLiteral("keyboard_picture_layout");
 constexpr int kMacroPage = 3;
@@ -938,23 +939,19 @@ void COstrevanKeyboardDevice::StartLightThread() {
             named = true;
         }
         if (!channel.IsOpen()) {
-            return kClosedChannelWait;
+            return kIdleWait;
         }
         if (!liveFrames.load()) {
             return kUnwatchedWait;
         }
         // While the synchronised lighting drives the keyboard, no effect is computed here.
         if (channel.SyncFlag()) {
-            return keyboardLighting.NextPassWait();
+            return kIdleWait;
         }
-        if (KeyboardMode::IsHostDriven(keyboardLighting.Lighting().mode)) {
-            keyboardLighting.RunPass();
-            return keyboardLighting.NextPassWait();
-        }
-        // The keyboard runs this effect itself; the frames only feed the picture, which shows
-        // one in every three or so.
+        // Frames are taken every 50 ms at most (painted, or streamed to the keyboard), so the
+        // thread wakes every third tick and runs the passes of the ticks in between.
         keyboardLighting.RunPassesToNow();
-        return keyboardLighting.NextPassWait() + kPreviewPassesApart;
+        return keyboardLighting.NextPassWait() + kPassesApart;
     });
 }
 
