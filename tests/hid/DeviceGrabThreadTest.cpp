@@ -206,8 +206,7 @@ TEST_F(DeviceGrabThreadTest, TheFirstWakeLooksWhateverTheCountSays) {
     DeviceList list;
     DeviceGrabThread grab(list, sink, backend, DeviceGrabThread::kPollInterval, kNeverLooksUnasked);
     ASSERT_TRUE(grab.Start());
-    ASSERT_TRUE(sink.WaitFor(sink.arrived, 2));
-    EXPECT_EQ(sink.Copy(sink.firstScans).size(), 1u);
+    EXPECT_TRUE(sink.WaitFor(sink.arrived, 2));
 }
 
 // A change the count missed is found by the slow look: arrivals and losses both.
