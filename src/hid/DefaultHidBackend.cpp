@@ -34,6 +34,16 @@ std::unique_ptr<IHidConnection> CompositeHidBackend::Open(const std::string& pat
     return nullptr;
 }
 
+std::optional<uint64_t> CompositeHidBackend::ChangeCount() {
+    // Both are asked every time, so each drains what it has queued.
+    const std::optional<uint64_t> firstCount = first.ChangeCount();
+    const std::optional<uint64_t> secondCount = second.ChangeCount();
+    if (!firstCount || !secondCount) {
+        return std::nullopt;
+    }
+    return *firstCount + *secondCount;
+}
+
 IHidBackend& DefaultHidBackend() {
     static HidrawBackend hidraw;
     static CompositeHidBackend composite(VirtualHidBus::Instance(), hidraw);

@@ -13,6 +13,8 @@ public:
     std::string AccessProblem(const std::string& path) const override;
     std::unique_ptr<IHidConnection> Open(const std::string& path,
                                          const HidOpenFlags& flags) override;
+    // The sum of both counts (each only grows), nullopt when either cannot tell.
+    std::optional<uint64_t> ChangeCount() override;
 
 private:
     IHidBackend& first;

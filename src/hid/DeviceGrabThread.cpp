@@ -1,11 +1,20 @@
 #include "hid/DeviceGrabThread.h"
 
+#include <pthread.h>
+
+#include <optional>
+
 #include "hid/CHidDevice.h"
 #include "platform/DebugLog.h"
 
 DeviceGrabThread::DeviceGrabThread(DeviceList& deviceList, IDeviceGrabSink& grabSink,
-                                   IHidBackend& hidBackend, std::chrono::milliseconds pollInterval)
-    : list(deviceList), sink(grabSink), backend(hidBackend), interval(pollInterval) {}
+                                   IHidBackend& hidBackend, std::chrono::milliseconds pollInterval,
+                                   std::chrono::milliseconds fullLookInterval)
+    : list(deviceList),
+      sink(grabSink),
+      backend(hidBackend),
+      interval(pollInterval),
+      lookInterval(fullLookInterval) {}
 
 DeviceGrabThread::~DeviceGrabThread() {
     Stop();
@@ -30,16 +39,36 @@ void DeviceGrabThread::Stop() {
 }
 
 void DeviceGrabThread::Run(const std::stop_token& stop) {
+    ::pthread_setname_np(::pthread_self(), "dev-grab");
+    using Clock = std::chrono::steady_clock;
     bool firstScanReported = false;
     bool listingFailed = false;
+    // The change count the last look started from, unless the next wake must look anyway.
+    bool mustLook = true;
+    uint64_t lookedAt = 0;
+    Clock::time_point lastLook;
     while (!stop.stop_requested()) {
+        // Taken before looking, so a change during the look makes the next wake look again.
+        // A device that goes, or comes back at the same path as another plug, takes its node
+        // away and makes a new one, which moves the count: a wake without a move has nothing
+        // to claim and nothing to lose.
+        const std::optional<uint64_t> changes = backend.ChangeCount();
+        const Clock::time_point now = Clock::now();
+        const bool look =
+            mustLook || !changes || *changes != lookedAt || now - lastLook >= lookInterval;
+        if (look) {
+            mustLook = false;
+            lookedAt = changes.value_or(0);
+            lastLook = now;
+        }
         // With only unreachable rows free a listing could claim nothing, so it is skipped.
-        if (!list.AllReachableEntriesConnected()) {
+        if (look && !list.AllReachableEntriesConnected()) {
             const bool listed = Scan(stop);
             if (!listed && !listingFailed) {
                 DebugLog::Write("device grab: listing the HID interfaces failed, retrying");
             }
             listingFailed = !listed;
+            mustLook = !listed;
         }
         if (stop.stop_requested()) {
             break;
@@ -49,7 +78,11 @@ void DeviceGrabThread::Run(const std::stop_token& stop) {
             firstScanReported = true;
             sink.FirstScanComplete();
         }
-        ProbeConnected(stop);
+        // A device back at its path as another plug is still there: the entry the probe frees
+        // is claimed again by the next wake's listing.
+        if (look && ProbeConnected(stop)) {
+            mustLook = true;
+        }
         std::unique_lock guard(sleepLock);
         wake.wait_for(guard, stop, interval, [] { return false; });
     }
@@ -91,11 +124,12 @@ bool DeviceGrabThread::Scan(const std::stop_token& stop) {
     return true;
 }
 
-void DeviceGrabThread::ProbeConnected(const std::stop_token& stop) {
+bool DeviceGrabThread::ProbeConnected(const std::stop_token& stop) {
     const HidOpenFlags probe{false, false, false, false};
+    bool released = false;
     for (const auto& [index, path] : list.ConnectedEntries()) {
         if (stop.stop_requested()) {
-            return;
+            break;
         }
         const std::unique_ptr<IHidConnection> present = backend.Open(path, probe);
         const auto claimed = claimedPlugs.find(index);
@@ -104,7 +138,9 @@ void DeviceGrabThread::ProbeConnected(const std::stop_token& stop) {
             continue;
         }
         if (list.ReleaseEntry(index)) {
+            released = true;
             sink.EntryLost(index);
         }
     }
+    return released;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The device-grab thread: every 100 ms it lists the HID interfaces while some reachable entry
-// of the device list is free, claims the entries that match, probes the connected ones, and
-// reports arrivals and losses to the main window. It stops promptly when asked.
+// The device-grab thread: it wakes every 100 ms, and when the backend's change count moved
+// (or 2 s passed) it lists the HID interfaces while some reachable entry of the device list is
+// free, claims the entries that match, probes the connected ones, and reports arrivals and
+// losses to the main window. It stops promptly when asked.
 
 #include <atomic>
 #include <chrono>
@@ -29,11 +30,17 @@ public:
 class DeviceGrabThread {
 public:
     static constexpr std::chrono::milliseconds kPollInterval{100};
+    // How long a wake may go without listing while the change count stands still. What the
+    // count cannot see waits this long: a node whose sysfs description was not yet readable,
+    // an open that failed for a moment, an entry the window freed after a failed open. One
+    // look in 20 wakes keeps those short while costing next to nothing.
+    static constexpr std::chrono::milliseconds kFullLookInterval{2000};
 
-    // `pollInterval` other than the default only where a test or benchmark needs many
-    // plug cycles quickly.
+    // Intervals other than the defaults only where a test or benchmark needs many plug cycles
+    // quickly, or wakes that never look without a change.
     DeviceGrabThread(DeviceList& list, IDeviceGrabSink& sink, IHidBackend& backend,
-                     std::chrono::milliseconds pollInterval = kPollInterval);
+                     std::chrono::milliseconds pollInterval = kPollInterval,
+                     std::chrono::milliseconds fullLookInterval = kFullLookInterval);
     ~DeviceGrabThread();
     DeviceGrabThread(const DeviceGrabThread&) = delete;
     DeviceGrabThread& operator=(const DeviceGrabThread&) = delete;
@@ -44,19 +51,23 @@ public:
     // (shut the window's queue down first).
     void Stop();
     bool IsRunning() const { return thread.joinable(); }
-    // Scans completed since Start (for watching the thread, not for steering it).
+    // Wakes completed since Start, whether they looked or not (for watching the thread, not
+    // for steering it).
     int CompletedScans() const { return completedScans.load(); }
 
 private:
     void Run(const std::stop_token& stop);
     // Lists the interfaces and claims the free entries that match; false when listing failed.
     bool Scan(const std::stop_token& stop);
-    void ProbeConnected(const std::stop_token& stop);
+    // Frees the connected entries whose interface went or holds another plug; true when it
+    // freed one.
+    bool ProbeConnected(const std::stop_token& stop);
 
     DeviceList& list;
     IDeviceGrabSink& sink;
     IHidBackend& backend;
     const std::chrono::milliseconds interval;
+    const std::chrono::milliseconds lookInterval;
     std::mutex sleepLock;
     std::condition_variable_any wake;
     std::atomic<int> completedScans{0};

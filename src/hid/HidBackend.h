@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,4 +89,8 @@ public:
     // The opened collection, or null.
     virtual std::unique_ptr<IHidConnection> Open(const std::string& path,
                                                  const HidOpenFlags& flags) = 0;
+    // A count that grows whenever interfaces may have come, gone or changed who may open them,
+    // cheap to ask, so a poller lists only after it moved. Nullopt when the backend cannot
+    // tell: the poller then lists every time.
+    virtual std::optional<uint64_t> ChangeCount() { return std::nullopt; }
 };

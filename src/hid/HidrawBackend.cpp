@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "hid/CHidDevice.h"
+#include "hid/FileDescriptor.h"
 #include "hid/HidRealHardwareGuard.h"
 #include "platform/DebugLog.h"
 
@@ -153,22 +154,6 @@ std::string AccessProblem(const std::string& nodePath) {
            "; install the udev rule packaging/70-dravun-moskeral.rules (see README) and replug "
            "the device";
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int descriptor = -1) : fd(descriptor) {}
-    ~FileDescriptor() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd; }
-
-private:
-    int fd;
-};
 
 // One collection opened on a hidraw node. Waits poll the node together with an eventfd that
 // Abort signals, so an abort ends every wait at once and every later one immediately.
@@ -468,6 +453,24 @@ std::string HidrawBackend::AccessProblem(const std::string& path) const {
         return {};
     }
     return ::AccessProblem(path.substr(0, path.find('#')));
+}
+
+std::optional<uint64_t> HidrawBackend::ChangeCount() {
+    const Roots roots = CurrentRoots();
+    std::lock_guard lock(watchMutex);
+    if (watch == nullptr || !watch->Watching() || watch->Folder() != roots.dev ||
+        watchedSysfsRoot != roots.sysfs) {
+        // Other roots are other devices, and a new watch missed whatever came before it.
+        watch = std::make_unique<HidrawNodeWatch>(roots.dev);
+        watchedSysfsRoot = roots.sysfs;
+        ++changes;
+    } else if (watch->Changed()) {
+        ++changes;
+    }
+    if (!watch->Watching()) {
+        return std::nullopt;
+    }
+    return changes;
 }
 
 std::unique_ptr<IHidConnection> HidrawBackend::Open(const std::string& path,

@@ -7,11 +7,13 @@
 // the input reports of its own collection.
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "hid/HidBackend.h"
+#include "hid/HidrawNodeWatch.h"
 
 class HidrawBackend : public IHidBackend {
 public:
@@ -27,6 +29,9 @@ public:
     std::unique_ptr<IHidConnection> Open(const std::string& path,
                                          const HidOpenFlags& flags) override;
     std::string AccessProblem(const std::string& path) const override;
+    // From an inotify watch on the device root: nodes come and go there, and udev changes
+    // their owner and mode there. Nullopt while the root cannot be watched.
+    std::optional<uint64_t> ChangeCount() override;
 
     // What sysfs says of one hidraw node.
     struct NodeInfo {
@@ -56,6 +61,12 @@ private:
     // Keyed by the node's sysfs link, which names the HID device with its per-plug sequence
     // number, so a replugged or different device is never taken for a cached one.
     std::map<std::string, std::shared_ptr<const NodeInfo>> cache;
+
+    std::mutex watchMutex;
+    // Set up on the first ChangeCount and again whenever the roots change.
+    std::unique_ptr<HidrawNodeWatch> watch;
+    std::string watchedSysfsRoot;
+    uint64_t changes = 0;
 };
 
 // Builds the path of one collection of a node: "<dev>/hidraw3#vid_320f&pid_5055&mi_01&col04".

@@ -62,6 +62,9 @@ struct VirtualHidBus::State {
     std::condition_variable callsDone;
     std::map<int, Plugged> plugged;
     int nextHandle = 1;
+    // Moves in the same locked step that changes `plugged`, so a listing made after reading
+    // it never misses the change it counts.
+    uint64_t changes = 0;
 
     void Forget(const std::shared_ptr<ConnectionState>& connection) {
         auto found = plugged.find(connection->handle);
@@ -217,6 +220,7 @@ int VirtualHidBus::Plug(const VirtualHidInterface& iface, IVirtualHidProduct* pr
     entry.iface = iface;
     entry.product = product;
     entry.collections = std::move(parsed.collections);
+    ++state->changes;
     return handle;
 }
 
@@ -240,6 +244,7 @@ void VirtualHidBus::Unplug(int handle) {
         });
     }
     state->plugged.erase(handle);
+    ++state->changes;
 }
 
 bool VirtualHidBus::IsPlugged(int handle) const {
@@ -284,6 +289,11 @@ bool VirtualHidBus::EnumerateInterfaces(std::vector<HidInterfaceInfo>& interface
         }
     }
     return true;
+}
+
+std::optional<uint64_t> VirtualHidBus::ChangeCount() {
+    std::lock_guard lock(state->mutex);
+    return state->changes;
 }
 
 bool VirtualHidBus::Owns(const std::string& path) const {

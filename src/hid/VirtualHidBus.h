@@ -53,6 +53,8 @@ public:
     bool Owns(const std::string& path) const override;
     std::unique_ptr<IHidConnection> Open(const std::string& path,
                                          const HidOpenFlags& flags) override;
+    // Grows with every plug and unplug.
+    std::optional<uint64_t> ChangeCount() override;
 
     struct State;
 

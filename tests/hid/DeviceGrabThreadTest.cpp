@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -17,11 +18,22 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kWait = 10s;
+// Slow looks that never come while a test runs: only a moved count makes a wake look.
+constexpr auto kNeverLooksUnasked = std::chrono::hours(1);
 
-// The simulated-product bus, counting listings and failing the first `failures` of them.
+// What a backend's change count tells.
+enum class Changes {
+    Unknown,  // nothing: every wake lists
+    OfBus,    // the simulated-product bus's own count
+    Frozen,   // a count that never moves, whatever is plugged
+};
+
+// The simulated-product bus, counting listings and opens and failing the first `failures`
+// listings.
 class CountingBackend : public IHidBackend {
 public:
-    explicit CountingBackend(int failures = 0) : failuresLeft(failures) {}
+    explicit CountingBackend(int failures = 0, Changes tells = Changes::Unknown)
+        : failuresLeft(failures), changes(tells) {}
 
     bool EnumerateInterfaces(std::vector<HidInterfaceInfo>& interfaces) override {
         ++listings;
@@ -36,13 +48,27 @@ public:
     }
     std::unique_ptr<IHidConnection> Open(const std::string& path,
                                          const HidOpenFlags& flags) override {
+        ++opens;
         return VirtualHidBus::Instance().Open(path, flags);
+    }
+    std::optional<uint64_t> ChangeCount() override {
+        switch (changes) {
+            case Changes::OfBus:
+                return VirtualHidBus::Instance().ChangeCount();
+            case Changes::Frozen:
+                return 7;
+            case Changes::Unknown:
+                break;
+        }
+        return std::nullopt;
     }
 
     std::atomic<int> listings{0};
+    std::atomic<int> opens{0};
 
 private:
     std::atomic<int> failuresLeft;
+    const Changes changes;
 };
 
 class RecordingSink : public IDeviceGrabSink {
@@ -115,19 +141,87 @@ TEST_F(DeviceGrabThreadTest, ListingStopsOnceEveryReachableEntryIsClaimed) {
 }
 
 TEST_F(DeviceGrabThreadTest, FailedListingIsRetriedOnTheNextCycle) {
+    // The count does not move between the failures: the retry must not wait for it.
+    for (const Changes tells : {Changes::Unknown, Changes::OfBus}) {
+        SCOPED_TRACE(static_cast<int>(tells));
+        ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired"));
+        CountingBackend backend(3, tells);
+        RecordingSink sink;
+        DeviceList list;
+        DeviceGrabThread grab(list, sink, backend, DeviceGrabThread::kPollInterval,
+                              kNeverLooksUnasked);
+        ASSERT_TRUE(grab.Start());
+        ASSERT_TRUE(sink.WaitFor(sink.arrived, 2));
+        EXPECT_GE(backend.listings.load(), 4);
+        std::vector<int> arrived = sink.Copy(sink.arrived);
+        std::sort(arrived.begin(), arrived.end());
+        EXPECT_EQ(arrived, (std::vector<int>{0, 1}));
+        grab.Stop();
+        EXPECT_FALSE(grab.IsRunning());
+        SimulatedProducts::Instance().UnplugAll();
+    }
+}
+
+// The cable's two entries are claimed and the rest of the list stays free, as with a user who
+// has only the keyboard: without a change count every wake lists and probes, with one only a
+// plug or unplug does, and both are still seen.
+TEST_F(DeviceGrabThreadTest, WakesListAndProbeOnlyWhenTheChangeCountMoved) {
+    for (const Changes tells : {Changes::Unknown, Changes::OfBus}) {
+        SCOPED_TRACE(static_cast<int>(tells));
+        ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired"));
+        CountingBackend backend(0, tells);
+        RecordingSink sink;
+        DeviceList list;
+        DeviceGrabThread grab(list, sink, backend, DeviceGrabThread::kPollInterval,
+                              kNeverLooksUnasked);
+        ASSERT_TRUE(grab.Start());
+        ASSERT_TRUE(sink.WaitFor(sink.arrived, 2));
+        WaitCycles(grab, 2);
+        const int listings = backend.listings.load();
+        const int opens = backend.opens.load();
+        WaitCycles(grab, 5);
+        if (tells == Changes::Unknown) {
+            // The wake under way when counting began may have listed already.
+            EXPECT_GE(backend.listings.load() - listings, 4);
+            EXPECT_GE(backend.opens.load() - opens, 2 * 4);
+        } else {
+            EXPECT_EQ(backend.listings.load(), listings);
+            EXPECT_EQ(backend.opens.load(), opens);
+        }
+
+        SimulatedProducts::Instance().Unplug("keyboard-wired");
+        ASSERT_TRUE(sink.WaitFor(sink.lost, 2));
+        ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired"));
+        ASSERT_TRUE(sink.WaitFor(sink.arrived, 4));
+        EXPECT_TRUE(list.Entry(0).connected != 0 && list.Entry(1).connected != 0);
+        grab.Stop();
+        SimulatedProducts::Instance().UnplugAll();
+    }
+}
+
+TEST_F(DeviceGrabThreadTest, TheFirstWakeLooksWhateverTheCountSays) {
     ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired"));
-    CountingBackend backend(3);
+    CountingBackend backend(0, Changes::Frozen);
     RecordingSink sink;
     DeviceList list;
-    DeviceGrabThread grab(list, sink, backend);
+    DeviceGrabThread grab(list, sink, backend, DeviceGrabThread::kPollInterval, kNeverLooksUnasked);
     ASSERT_TRUE(grab.Start());
+    EXPECT_TRUE(sink.WaitFor(sink.arrived, 2));
+}
+
+// A change the count missed is found by the slow look: arrivals and losses both.
+TEST_F(DeviceGrabThreadTest, TheSlowLookFindsWhatTheCountMissed) {
+    CountingBackend backend(0, Changes::Frozen);
+    RecordingSink sink;
+    DeviceList list;
+    DeviceGrabThread grab(list, sink, backend, DeviceGrabThread::kPollInterval, 300ms);
+    ASSERT_TRUE(grab.Start());
+    ASSERT_TRUE(sink.WaitFor(sink.firstScans, 1));
+    ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired"));
     ASSERT_TRUE(sink.WaitFor(sink.arrived, 2));
-    EXPECT_GE(backend.listings.load(), 4);
-    std::vector<int> arrived = sink.Copy(sink.arrived);
-    std::sort(arrived.begin(), arrived.end());
-    EXPECT_EQ(arrived, (std::vector<int>{0, 1}));
+    SimulatedProducts::Instance().Unplug("keyboard-wired");
+    ASSERT_TRUE(sink.WaitFor(sink.lost, 2));
     grab.Stop();
-    EXPECT_FALSE(grab.IsRunning());
 }
 
 TEST_F(DeviceGrabThreadTest, LostInterfaceIsReportedOnceAndItsEntryFreed) {
@@ -153,8 +247,9 @@ TEST_F(DeviceGrabThreadTest, AReplugBetweenTwoProbesIsALossAndAnArrival) {
     ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired"));
     RecordingSink sink;
     DeviceList list;
-    // Polls far apart, so the product is back at its paths before the next probe.
-    DeviceGrabThread grab(list, sink, VirtualHidBus::Instance(), 300ms);
+    // Polls far apart, so the product is back at its paths before the next probe, and the probe
+    // that frees the old plug's entries must bring the listing that claims the new one.
+    DeviceGrabThread grab(list, sink, VirtualHidBus::Instance(), 300ms, kNeverLooksUnasked);
     ASSERT_TRUE(grab.Start());
     ASSERT_TRUE(sink.WaitFor(sink.arrived, 2));
     WaitCycles(grab, 1);

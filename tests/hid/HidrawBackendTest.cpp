@@ -1,16 +1,21 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include "HidrawFixtureTree.h"
 #include "TestDescriptors.h"
 #include "hid/CHidDevice.h"
+#include "hid/DefaultHidBackend.h"
 #include "hid/HidrawBackend.h"
 #include "hid/UsbDeviceTables.h"
 #include "hid/VirtualHidBus.h"
@@ -229,6 +234,149 @@ TEST(HidrawBackend, ADeviceReplugOnTheSameNodeIsSeenAfresh) {
     tree.AddNode(node);
     ASSERT_TRUE(backend.Enumerate(paths));
     EXPECT_EQ(paths, std::vector<std::string>{tree.DevRoot() + "/hidraw4#vid_320f&pid_5088&mi_01"});
+}
+
+bool InotifyAvailable() {
+    const int fd = ::inotify_init1(IN_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+void Touch(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr) << path;
+    std::fclose(file);
+}
+
+HidrawFixtureTree::Node ControlNode(int number) {
+    HidrawFixtureTree::Node node;
+    node.number = number;
+    node.vid = SimKeyboard::kVendorId;
+    node.pid = SimKeyboard::kWiredProductId;
+    node.interfaceNumber = 1;
+    node.descriptor = Bytes(SimKeyboard::ControlInterfaceDescriptor());
+    return node;
+}
+
+TEST(HidrawBackend, TheChangeCountMovesWhenANodeComesGoesOrChangesOwnerOrMode) {
+    if (!InotifyAvailable()) {
+        GTEST_SKIP() << "inotify is not available here";
+    }
+    HidrawFixtureTree tree;
+    HidrawBackend backend(tree.SysfsRoot(), tree.DevRoot());
+    std::optional<uint64_t> count = backend.ChangeCount();
+    ASSERT_TRUE(count.has_value());
+    EXPECT_EQ(backend.ChangeCount(), count);
+
+    // Other nodes of the device folder come, change and go all the time.
+    const std::string other = tree.DevRoot() + "/ttyS7";
+    Touch(other);
+    ASSERT_EQ(::chmod(other.c_str(), 0600), 0);
+    ASSERT_EQ(::unlink(other.c_str()), 0);
+    EXPECT_EQ(backend.ChangeCount(), count);
+
+    const std::string node = tree.DevRoot() + "/hidraw4";
+    const std::string moved = tree.DevRoot() + "/hidraw5";
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"made", [&] { tree.AddNode(ControlNode(4)); }},
+        {"mode set", [&] { ASSERT_EQ(::chmod(node.c_str(), 0660), 0); }},
+        {"owner set", [&] { ASSERT_EQ(::chown(node.c_str(), ::getuid(), ::getgid()), 0); }},
+        {"renamed", [&] { ASSERT_EQ(::rename(node.c_str(), moved.c_str()), 0); }},
+        {"removed", [&] { ASSERT_EQ(::unlink(moved.c_str()), 0); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        const std::optional<uint64_t> after = backend.ChangeCount();
+        ASSERT_TRUE(after.has_value());
+        EXPECT_NE(after, count);
+        count = after;
+        EXPECT_EQ(backend.ChangeCount(), count);
+    }
+
+    // Listing, opening and reading, as the grab thread and the command channel do, are no
+    // change.
+    HidrawFixtureTree::Node fed = ControlNode(6);
+    fed.fifo = true;
+    tree.AddNode(fed);
+    count = backend.ChangeCount();
+    std::vector<HidInterfaceInfo> interfaces;
+    ASSERT_TRUE(backend.EnumerateInterfaces(interfaces));
+    ASSERT_FALSE(interfaces.empty());
+    CHidDevice device(backend);
+    ASSERT_TRUE(device.Open(interfaces.back().path, true, true, true, false));
+    uint8_t buffer[64];
+    size_t got = 0;
+    device.Read(buffer, sizeof buffer, got, 0);
+    device.Close();
+    EXPECT_EQ(backend.ChangeCount(), count);
+}
+
+TEST(HidrawBackend, OtherRootsAreAChangeAndARootThatCannotBeWatchedCannotTell) {
+    if (!InotifyAvailable()) {
+        GTEST_SKIP() << "inotify is not available here";
+    }
+    HidrawFixtureTree first;
+    HidrawFixtureTree second;
+    HidrawBackend backend;
+    std::optional<uint64_t> count;
+    {
+        ScopedHidRoots roots(first);
+        count = backend.ChangeCount();
+        ASSERT_TRUE(count.has_value());
+        EXPECT_EQ(backend.ChangeCount(), count);
+    }
+    {
+        ScopedHidRoots roots(second);
+        const std::optional<uint64_t> moved = backend.ChangeCount();
+        ASSERT_TRUE(moved.has_value());
+        EXPECT_NE(moved, count);
+        count = moved;
+        first.AddNode(ControlNode(1));  // no longer watched
+        EXPECT_EQ(backend.ChangeCount(), count);
+
+        // The folder goes: nothing can be told until it is back, and then it is a change.
+        const std::filesystem::path dev = second.DevRoot();
+        std::filesystem::remove_all(dev);
+        EXPECT_EQ(backend.ChangeCount(), std::nullopt);
+        EXPECT_EQ(backend.ChangeCount(), std::nullopt);
+        std::filesystem::create_directory(dev);
+        const std::optional<uint64_t> back = backend.ChangeCount();
+        ASSERT_TRUE(back.has_value());
+        EXPECT_NE(back, count);
+    }
+}
+
+TEST(DefaultHidBackend, TheChangeCountMovesWithNodesAndSimulatedPlugs) {
+    if (!InotifyAvailable()) {
+        GTEST_SKIP() << "inotify is not available here";
+    }
+    HidrawFixtureTree tree;
+    HidrawBackend hidraw(tree.SysfsRoot(), tree.DevRoot());
+    CompositeHidBackend backend(VirtualHidBus::Instance(), hidraw);
+    std::optional<uint64_t> count = backend.ChangeCount();
+    ASSERT_TRUE(count.has_value());
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"plugged", [] { ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired")); }},
+        {"node made", [&] { tree.AddNode(ControlNode(2)); }},
+        {"unplugged", [] { SimulatedProducts::Instance().UnplugAll(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        const std::optional<uint64_t> after = backend.ChangeCount();
+        ASSERT_TRUE(after.has_value());
+        EXPECT_NE(after, count);
+        count = after;
+        EXPECT_EQ(backend.ChangeCount(), count);
+    }
+
+    HidrawBackend unwatched(tree.SysfsRoot(), tree.DevRoot() + "/missing");
+    EXPECT_EQ(CompositeHidBackend(VirtualHidBus::Instance(), unwatched).ChangeCount(),
+              std::nullopt);
 }
 
 // Runs as an unprivileged user in a child process, since root may open any node.
