@@ -44,6 +44,16 @@ std::optional<uint64_t> CompositeHidBackend::ChangeCount() {
     return *firstCount + *secondCount;
 }
 
+std::vector<int> CompositeHidBackend::ChangeDescriptors() {
+    std::vector<int> descriptors = first.ChangeDescriptors();
+    const std::vector<int> secondDescriptors = second.ChangeDescriptors();
+    if (descriptors.empty() || secondDescriptors.empty()) {
+        return {};
+    }
+    descriptors.insert(descriptors.end(), secondDescriptors.begin(), secondDescriptors.end());
+    return descriptors;
+}
+
 IHidBackend& DefaultHidBackend() {
     static HidrawBackend hidraw;
     static CompositeHidBackend composite(VirtualHidBus::Instance(), hidraw);

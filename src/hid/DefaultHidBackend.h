@@ -15,6 +15,8 @@ public:
                                          const HidOpenFlags& flags) override;
     // The sum of both counts (each only grows), nullopt when either cannot tell.
     std::optional<uint64_t> ChangeCount() override;
+    // Both parts' descriptors; empty when either cannot signal.
+    std::vector<int> ChangeDescriptors() override;
 
 private:
     IHidBackend& first;

@@ -1,6 +1,13 @@
 #include "hid/DeviceGrabThread.h"
 
+#include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include <optional>
 
@@ -24,6 +31,7 @@ bool DeviceGrabThread::Start() {
     if (thread.joinable()) {
         return false;
     }
+    stopSignal = FileDescriptor(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
     completedScans.store(0);
     thread = std::jthread([this](std::stop_token stop) { Run(stop); });
     return true;
@@ -35,6 +43,8 @@ void DeviceGrabThread::Stop() {
     }
     thread.request_stop();
     wake.notify_all();
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(stopSignal.Get(), &one, sizeof one);
     thread.join();
 }
 
@@ -83,10 +93,32 @@ void DeviceGrabThread::Run(const std::stop_token& stop) {
         if (look && ProbeConnected(stop)) {
             mustLook = true;
         }
-        std::unique_lock guard(sleepLock);
-        wake.wait_for(guard, stop, interval, [] { return false; });
+        // With nothing to look at again soon and a backend that signals its changes, the
+        // thread sleeps until a change or the next slow look.
+        const auto untilSlowLook =
+            std::chrono::ceil<std::chrono::milliseconds>(lookInterval - (Clock::now() - lastLook));
+        if (mustLook || !changes ||
+            !SleepUntilSignalled(backend.ChangeDescriptors(), std::max(untilSlowLook, interval))) {
+            std::unique_lock guard(sleepLock);
+            wake.wait_for(guard, stop, interval, [] { return false; });
+        }
     }
     DebugLog::Write("抓取设备线程设定退出");
+}
+
+bool DeviceGrabThread::SleepUntilSignalled(const std::vector<int>& changeSignals,
+                                           std::chrono::milliseconds timeout) {
+    if (changeSignals.empty() || stopSignal.Get() < 0) {
+        return false;
+    }
+    std::vector<pollfd> watched;
+    watched.push_back({stopSignal.Get(), POLLIN, 0});
+    for (const int signal : changeSignals) {
+        watched.push_back({signal, POLLIN, 0});
+    }
+    const int milliseconds = static_cast<int>(std::min<int64_t>(timeout.count(), INT32_MAX));
+    // A failed wait (an interrupt included) falls back to the plain sleep.
+    return ::poll(watched.data(), watched.size(), milliseconds) >= 0;
 }
 
 bool DeviceGrabThread::Scan(const std::stop_token& stop) {

@@ -1,8 +1,9 @@
 #pragma once
-// The device-grab thread: it wakes every 100 ms, and when the backend's change count moved
-// (or 2 s passed) it lists the HID interfaces while some reachable entry of the device list is
-// free, claims the entries that match, probes the connected ones, and reports arrivals and
-// losses to the main window. It stops promptly when asked.
+// The device-grab thread: when the backend's change count moved (or 2 s passed) it lists the
+// HID interfaces while some reachable entry of the device list is free, claims the entries that
+// match, probes the connected ones, and reports arrivals and losses to the main window. Between
+// looks it sleeps until the backend signals a change, or wakes every 100 ms where the backend
+// cannot signal. It stops promptly when asked.
 
 #include <atomic>
 #include <chrono>
@@ -11,8 +12,10 @@
 #include <mutex>
 #include <stop_token>
 #include <thread>
+#include <vector>
 
 #include "hid/DeviceList.h"
+#include "hid/FileDescriptor.h"
 #include "hid/HidBackend.h"
 
 // Where the grab thread reports. Arrived and Lost return once the main window has handled the
@@ -68,8 +71,14 @@ private:
     IHidBackend& backend;
     const std::chrono::milliseconds interval;
     const std::chrono::milliseconds lookInterval;
+    // Sleeps until the backend signals a change, `timeout` passes or Stop is called; false when
+    // it cannot wait on the signals.
+    bool SleepUntilSignalled(const std::vector<int>& changeSignals,
+                             std::chrono::milliseconds timeout);
+
     std::mutex sleepLock;
     std::condition_variable_any wake;
+    FileDescriptor stopSignal;  // readable once Stop is called
     std::atomic<int> completedScans{0};
     // The plug each connected entry was claimed from, by index: a device replugged between two
     // probes answers at the same path, but as another plug. Grab thread only.

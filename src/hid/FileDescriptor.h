@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 class FileDescriptor {
 public:
     explicit FileDescriptor(int descriptor = -1) : fd(descriptor) {}
@@ -13,6 +15,15 @@ public:
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        if (this != &other) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            fd = std::exchange(other.fd, -1);
+        }
+        return *this;
+    }
     int Get() const { return fd; }
 
 private:

@@ -93,4 +93,8 @@ public:
     // cheap to ask, so a poller lists only after it moved. Nullopt when the backend cannot
     // tell: the poller then lists every time.
     virtual std::optional<uint64_t> ChangeCount() { return std::nullopt; }
+    // Descriptors that become readable whenever ChangeCount may move (ChangeCount empties
+    // them), so a poller can sleep until then; empty when the backend cannot signal, and the
+    // poller then wakes on its own. Valid until the next ChangeCount.
+    virtual std::vector<int> ChangeDescriptors() { return {}; }
 };

@@ -473,6 +473,14 @@ std::optional<uint64_t> HidrawBackend::ChangeCount() {
     return changes;
 }
 
+std::vector<int> HidrawBackend::ChangeDescriptors() {
+    std::lock_guard lock(watchMutex);
+    if (watch == nullptr || !watch->Watching()) {
+        return {};
+    }
+    return {watch->Descriptor()};
+}
+
 std::unique_ptr<IHidConnection> HidrawBackend::Open(const std::string& path,
                                                     const HidOpenFlags& flags) {
     const Roots roots = CurrentRoots();

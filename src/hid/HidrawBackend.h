@@ -32,6 +32,7 @@ public:
     // From an inotify watch on the device root: nodes come and go there, and udev changes
     // their owner and mode there. Nullopt while the root cannot be watched.
     std::optional<uint64_t> ChangeCount() override;
+    std::vector<int> ChangeDescriptors() override;
 
     // What sysfs says of one hidraw node.
     struct NodeInfo {

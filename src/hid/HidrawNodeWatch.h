@@ -17,6 +17,8 @@ public:
     // Reads the events queued since the last call without waiting. True when one concerns a
     // hidraw node, events were lost, the folder went, or reading failed.
     bool Changed();
+    // Readable while events wait to be read by Changed.
+    int Descriptor() const { return inotify.Get(); }
 
 private:
     std::string folder;

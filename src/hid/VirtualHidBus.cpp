@@ -1,5 +1,8 @@
 #include "hid/VirtualHidBus.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
@@ -8,6 +11,8 @@
 #include <map>
 #include <mutex>
 #include <thread>
+
+#include "hid/FileDescriptor.h"
 
 namespace {
 
@@ -65,6 +70,15 @@ struct VirtualHidBus::State {
     // Moves in the same locked step that changes `plugged`, so a listing made after reading
     // it never misses the change it counts.
     uint64_t changes = 0;
+    // Readable after a change until ChangeCount empties it.
+    FileDescriptor changeSignal{::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)};
+
+    void Changed() {
+        ++changes;
+        const uint64_t one = 1;
+        // A full counter is still readable, which is all a waiter needs.
+        [[maybe_unused]] const ssize_t written = ::write(changeSignal.Get(), &one, sizeof one);
+    }
 
     void Forget(const std::shared_ptr<ConnectionState>& connection) {
         auto found = plugged.find(connection->handle);
@@ -220,7 +234,7 @@ int VirtualHidBus::Plug(const VirtualHidInterface& iface, IVirtualHidProduct* pr
     entry.iface = iface;
     entry.product = product;
     entry.collections = std::move(parsed.collections);
-    ++state->changes;
+    state->Changed();
     return handle;
 }
 
@@ -244,7 +258,7 @@ void VirtualHidBus::Unplug(int handle) {
         });
     }
     state->plugged.erase(handle);
-    ++state->changes;
+    state->Changed();
 }
 
 bool VirtualHidBus::IsPlugged(int handle) const {
@@ -293,7 +307,17 @@ bool VirtualHidBus::EnumerateInterfaces(std::vector<HidInterfaceInfo>& interface
 
 std::optional<uint64_t> VirtualHidBus::ChangeCount() {
     std::lock_guard lock(state->mutex);
+    uint64_t signalled = 0;
+    [[maybe_unused]] const ssize_t drained =
+        ::read(state->changeSignal.Get(), &signalled, sizeof signalled);
     return state->changes;
+}
+
+std::vector<int> VirtualHidBus::ChangeDescriptors() {
+    if (state->changeSignal.Get() < 0) {
+        return {};
+    }
+    return {state->changeSignal.Get()};
 }
 
 bool VirtualHidBus::Owns(const std::string& path) const {

@@ -55,6 +55,7 @@ public:
                                          const HidOpenFlags& flags) override;
     // Grows with every plug and unplug.
     std::optional<uint64_t> ChangeCount() override;
+    std::vector<int> ChangeDescriptors() override;
 
     struct State;
 

@@ -23,9 +23,10 @@ constexpr auto kNeverLooksUnasked = std::chrono::hours(1);
 
 // What a backend's change count tells.
 enum class Changes {
-    Unknown,  // nothing: every wake lists
-    OfBus,    // the simulated-product bus's own count
-    Frozen,   // a count that never moves, whatever is plugged
+    Unknown,    // nothing: every wake lists
+    OfBus,      // the simulated-product bus's own count
+    Signalled,  // the bus's count and its change signal
+    Frozen,     // a count that never moves, whatever is plugged
 };
 
 // The simulated-product bus, counting listings and opens and failing the first `failures`
@@ -54,6 +55,7 @@ public:
     std::optional<uint64_t> ChangeCount() override {
         switch (changes) {
             case Changes::OfBus:
+            case Changes::Signalled:
                 return VirtualHidBus::Instance().ChangeCount();
             case Changes::Frozen:
                 return 7;
@@ -61,6 +63,11 @@ public:
                 break;
         }
         return std::nullopt;
+    }
+
+    std::vector<int> ChangeDescriptors() override {
+        return changes == Changes::Signalled ? VirtualHidBus::Instance().ChangeDescriptors()
+                                             : std::vector<int>{};
     }
 
     std::atomic<int> listings{0};
@@ -197,6 +204,30 @@ TEST_F(DeviceGrabThreadTest, WakesListAndProbeOnlyWhenTheChangeCountMoved) {
         grab.Stop();
         SimulatedProducts::Instance().UnplugAll();
     }
+}
+
+// A backend that signals its changes lets the thread sleep between them, however short its poll
+// interval: no wake at all while nothing happens, and plugs, unplugs and Stop still seen at once.
+TEST_F(DeviceGrabThreadTest, BetweenSignalledChangesTheThreadSleeps) {
+    ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired"));
+    CountingBackend backend(0, Changes::Signalled);
+    RecordingSink sink;
+    DeviceList list;
+    DeviceGrabThread grab(list, sink, backend, 5ms, kNeverLooksUnasked);
+    ASSERT_TRUE(grab.Start());
+    ASSERT_TRUE(sink.WaitFor(sink.arrived, 2));
+    const int wakes = grab.CompletedScans();
+    std::this_thread::sleep_for(300ms);
+    // The wake under way when counting began may still end.
+    EXPECT_LE(grab.CompletedScans() - wakes, 1);
+
+    SimulatedProducts::Instance().Unplug("keyboard-wired");
+    ASSERT_TRUE(sink.WaitFor(sink.lost, 2));
+    ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired"));
+    ASSERT_TRUE(sink.WaitFor(sink.arrived, 4));
+    const auto stopping = std::chrono::steady_clock::now();
+    grab.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, kWait);
 }
 
 TEST_F(DeviceGrabThreadTest, TheFirstWakeLooksWhateverTheCountSays) {

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -287,9 +288,19 @@ TEST(HidrawBackend, TheChangeCountMovesWhenANodeComesGoesOrChangesOwnerOrMode) {
         {"renamed", [&] { ASSERT_EQ(::rename(node.c_str(), moved.c_str()), 0); }},
         {"removed", [&] { ASSERT_EQ(::unlink(moved.c_str()), 0); }},
     };
+    // A waiter sleeps on the descriptors until one of the changes comes.
+    const auto signalled = [&](int timeoutMs) {
+        std::vector<pollfd> watched;
+        for (const int descriptor : backend.ChangeDescriptors()) {
+            watched.push_back({descriptor, POLLIN, 0});
+        }
+        return !watched.empty() && ::poll(watched.data(), watched.size(), timeoutMs) > 0;
+    };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
+        EXPECT_FALSE(signalled(0));
         change();
+        EXPECT_TRUE(signalled(5000));
         const std::optional<uint64_t> after = backend.ChangeCount();
         ASSERT_TRUE(after.has_value());
         EXPECT_NE(after, count);
