@@ -579,10 +579,8 @@ void COstrevanKeyboardDevice::PresentFrame() {
     const bool pictureSeen = keyPanel != nullptr && keyPanel->IsShownOnScreen();
     const bool wanted = (pictureSeen && lightingShown) ||
                         KeyboardMode::IsHostDriven(keyboardLighting.Lighting().mode);
-    if (wanted && !liveFrames.exchange(wanted)) {
+    if (const bool wasWanted = liveFrames.exchange(wanted); wanted && !wasWanted) {
         lightThread.Wake();
-    } else {
-        liveFrames.store(wanted);
     }
     const size_t count = pictureSeen ? std::min(frame.size(), lightControls.size()) : 0;
     auto* panel = dynamic_cast<CSelectPanelUI*>(keyPanel);
