@@ -18,6 +18,8 @@
 #                         Stop button and the idle recorder (goal 0.3 %)
 #   The pointer is moved off the window before measuring. With GUI_CPU_SHOT=FILE.png set, the
 #   screen is saved to FILE.png when the measured interval starts.
+# BUILD-DIR/bench/paint_floor measures a bare Qt window painting an area of the picture's size
+# 20 times a second: the least the "shown" state can cost on the same machine and display.
 # Runs under $DISPLAY when set, else under an Xvfb of its own. All files live in a temporary
 # folder; the user's own data are not touched.
 set -euo pipefail
