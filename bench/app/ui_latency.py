@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """How long the program's UI thread takes to handle what a second start sends it, while its
-receiver answers nothing (p50, p99 and max; goal: max < 100 ms). The program runs with
+receiver answers nothing (p50, p99 and max; goal: max < 100 ms; the first message, sent while
+the window finishes starting, is reported apart). The program runs with
 "--simulate keyboard-receiver,no-answer=N", offscreen, in its own runtime and data folders.
 Every 100 ms the script hands "ProductMessage 0 1" to the running instance over its socket, as
 a second start does, and times it until the program logs that it came to the front.
@@ -63,8 +64,13 @@ with tempfile.TemporaryDirectory() as runtime, tempfile.TemporaryDirectory() as 
         process.terminate()
         process.wait(10)
 
-latencies.sort()
-p99 = latencies[min(len(latencies) - 1, int(0.99 * len(latencies)))]
+# The first message goes out as soon as the window says it is up, while it may still be building
+# its device pages; it is shown on its own so that the start-up does not pass for a freeze.
+if latencies:
+    print(f"first message, sent at start-up: {latencies[0]:.1f} ms")
+settled = sorted(latencies[1:])
 print(f"messages: {len(latencies)} handled, {lost} not handled within 30 s")
-print(f"latency ms: p50 {statistics.median(latencies):.1f}  p99 {p99:.1f}  "
-      f"max {latencies[-1]:.1f}")
+if settled:
+    p99 = settled[min(len(settled) - 1, int(0.99 * len(settled)))]
+    print(f"latency ms after the first: p50 {statistics.median(settled):.1f}  p99 {p99:.1f}  "
+          f"max {settled[-1]:.1f}")
