@@ -208,7 +208,9 @@ public:
                 return 0;
             }
             if (n == 0) {
-                continue;
+                // Only a node that has ended reads nothing (a plain file standing in for one);
+                // it stays ready, so waiting again would spin on it for ever.
+                return 0;
             }
             if (numbered && filter && !inputIds[report[0]]) {
                 continue;  // a report of another collection on the same node

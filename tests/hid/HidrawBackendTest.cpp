@@ -326,6 +326,25 @@ TEST(HidrawBackend, TheChangeCountMovesWhenANodeComesGoesOrChangesOwnerOrMode) {
     EXPECT_EQ(backend.ChangeCount(), count);
 }
 
+// A node that reads as ended (a plain file standing in for one) is ready at once for ever: a
+// read gives no report at its timeout, or at once without one, instead of spinning on it.
+TEST(HidrawBackend, ANodeAtItsEndGivesNoReportAndDoesNotHang) {
+    HidrawFixtureTree tree;
+    tree.AddNode(ControlNode(5));
+    HidrawBackend backend(tree.SysfsRoot(), tree.DevRoot());
+    std::vector<HidInterfaceInfo> interfaces;
+    ASSERT_TRUE(backend.EnumerateInterfaces(interfaces));
+    ASSERT_FALSE(interfaces.empty());
+    CHidDevice device(backend);
+    ASSERT_TRUE(device.Open(interfaces.back().path, true, false, true, false));
+    for (const int timeoutMs : {0, 50, -1}) {
+        uint8_t buffer[64];
+        size_t got = 7;
+        EXPECT_EQ(device.Read(buffer, sizeof buffer, got, timeoutMs), 0) << timeoutMs;
+        EXPECT_EQ(got, 0u) << timeoutMs;
+    }
+}
+
 TEST(HidrawBackend, OtherRootsAreAChangeAndARootThatCannotBeWatchedCannotTell) {
     if (!InotifyAvailable()) {
         GTEST_SKIP() << "inotify is not available here";
