@@ -109,6 +109,20 @@ private:
     std::condition_variable changed;
 };
 
+// A grab thread on a counting backend, reporting to its own sink and device list.
+struct GrabRig {
+    explicit GrabRig(
+        int failures = 0, Changes tells = Changes::Unknown,
+        std::chrono::milliseconds pollInterval = DeviceGrabThread::kPollInterval,
+        std::chrono::milliseconds fullLookInterval = DeviceGrabThread::kFullLookInterval)
+        : backend(failures, tells), grab(list, sink, backend, pollInterval, fullLookInterval) {}
+
+    CountingBackend backend;
+    RecordingSink sink;
+    DeviceList list;
+    DeviceGrabThread grab;
+};
+
 class DeviceGrabThreadTest : public ::testing::Test {
 protected:
     void SetUp() override { SimulatedProducts::Instance().UnplugAll(); }
@@ -126,25 +140,22 @@ protected:
 
 TEST_F(DeviceGrabThreadTest, ListingStopsOnceEveryReachableEntryIsClaimed) {
     ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-both"));
-    CountingBackend backend;
-    RecordingSink sink;
-    DeviceList list;
-    DeviceGrabThread grab(list, sink, backend);
-    ASSERT_TRUE(grab.Start());
-    ASSERT_TRUE(sink.WaitFor(sink.arrived, 4));
-    WaitCycles(grab, 2);
-    const int listings = backend.listings.load();
-    WaitCycles(grab, 3);
-    EXPECT_EQ(backend.listings.load(), listings);
-    EXPECT_TRUE(list.AllReachableEntriesConnected());
+    GrabRig rig;
+    ASSERT_TRUE(rig.grab.Start());
+    ASSERT_TRUE(rig.sink.WaitFor(rig.sink.arrived, 4));
+    WaitCycles(rig.grab, 2);
+    const int listings = rig.backend.listings.load();
+    WaitCycles(rig.grab, 3);
+    EXPECT_EQ(rig.backend.listings.load(), listings);
+    EXPECT_TRUE(rig.list.AllReachableEntriesConnected());
 
     // A free entry brings the listing back.
     SimulatedProducts::Instance().Unplug("keyboard-receiver");
-    ASSERT_TRUE(sink.WaitFor(sink.lost, 2));
-    WaitCycles(grab, 2);
-    EXPECT_GT(backend.listings.load(), listings);
-    grab.Stop();
-    EXPECT_EQ(sink.Copy(sink.firstScans).size(), 1u);
+    ASSERT_TRUE(rig.sink.WaitFor(rig.sink.lost, 2));
+    WaitCycles(rig.grab, 2);
+    EXPECT_GT(rig.backend.listings.load(), listings);
+    rig.grab.Stop();
+    EXPECT_EQ(rig.sink.Copy(rig.sink.firstScans).size(), 1u);
 }
 
 TEST_F(DeviceGrabThreadTest, FailedListingIsRetriedOnTheNextCycle) {
@@ -152,19 +163,15 @@ TEST_F(DeviceGrabThreadTest, FailedListingIsRetriedOnTheNextCycle) {
     for (const Changes tells : {Changes::Unknown, Changes::OfBus}) {
         SCOPED_TRACE(static_cast<int>(tells));
         ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired"));
-        CountingBackend backend(3, tells);
-        RecordingSink sink;
-        DeviceList list;
-        DeviceGrabThread grab(list, sink, backend, DeviceGrabThread::kPollInterval,
-                              kNeverLooksUnasked);
-        ASSERT_TRUE(grab.Start());
-        ASSERT_TRUE(sink.WaitFor(sink.arrived, 2));
-        EXPECT_GE(backend.listings.load(), 4);
-        std::vector<int> arrived = sink.Copy(sink.arrived);
+        GrabRig rig(3, tells, DeviceGrabThread::kPollInterval, kNeverLooksUnasked);
+        ASSERT_TRUE(rig.grab.Start());
+        ASSERT_TRUE(rig.sink.WaitFor(rig.sink.arrived, 2));
+        EXPECT_GE(rig.backend.listings.load(), 4);
+        std::vector<int> arrived = rig.sink.Copy(rig.sink.arrived);
         std::sort(arrived.begin(), arrived.end());
         EXPECT_EQ(arrived, (std::vector<int>{0, 1}));
-        grab.Stop();
-        EXPECT_FALSE(grab.IsRunning());
+        rig.grab.Stop();
+        EXPECT_FALSE(rig.grab.IsRunning());
         SimulatedProducts::Instance().UnplugAll();
     }
 }
@@ -176,32 +183,28 @@ TEST_F(DeviceGrabThreadTest, WakesListAndProbeOnlyWhenTheChangeCountMoved) {
     for (const Changes tells : {Changes::Unknown, Changes::OfBus}) {
         SCOPED_TRACE(static_cast<int>(tells));
         ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired"));
-        CountingBackend backend(0, tells);
-        RecordingSink sink;
-        DeviceList list;
-        DeviceGrabThread grab(list, sink, backend, DeviceGrabThread::kPollInterval,
-                              kNeverLooksUnasked);
-        ASSERT_TRUE(grab.Start());
-        ASSERT_TRUE(sink.WaitFor(sink.arrived, 2));
-        WaitCycles(grab, 2);
-        const int listings = backend.listings.load();
-        const int opens = backend.opens.load();
-        WaitCycles(grab, 5);
+        GrabRig rig(0, tells, DeviceGrabThread::kPollInterval, kNeverLooksUnasked);
+        ASSERT_TRUE(rig.grab.Start());
+        ASSERT_TRUE(rig.sink.WaitFor(rig.sink.arrived, 2));
+        WaitCycles(rig.grab, 2);
+        const int listings = rig.backend.listings.load();
+        const int opens = rig.backend.opens.load();
+        WaitCycles(rig.grab, 5);
         if (tells == Changes::Unknown) {
             // The wake under way when counting began may have listed already.
-            EXPECT_GE(backend.listings.load() - listings, 4);
-            EXPECT_GE(backend.opens.load() - opens, 2 * 4);
+            EXPECT_GE(rig.backend.listings.load() - listings, 4);
+            EXPECT_GE(rig.backend.opens.load() - opens, 2 * 4);
         } else {
-            EXPECT_EQ(backend.listings.load(), listings);
-            EXPECT_EQ(backend.opens.load(), opens);
+            EXPECT_EQ(rig.backend.listings.load(), listings);
+            EXPECT_EQ(rig.backend.opens.load(), opens);
         }
 
         SimulatedProducts::Instance().Unplug("keyboard-wired");
-        ASSERT_TRUE(sink.WaitFor(sink.lost, 2));
+        ASSERT_TRUE(rig.sink.WaitFor(rig.sink.lost, 2));
         ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired"));
-        ASSERT_TRUE(sink.WaitFor(sink.arrived, 4));
-        EXPECT_TRUE(list.Entry(0).connected != 0 && list.Entry(1).connected != 0);
-        grab.Stop();
+        ASSERT_TRUE(rig.sink.WaitFor(rig.sink.arrived, 4));
+        EXPECT_TRUE(rig.list.Entry(0).connected != 0 && rig.list.Entry(1).connected != 0);
+        rig.grab.Stop();
         SimulatedProducts::Instance().UnplugAll();
     }
 }
@@ -210,68 +213,56 @@ TEST_F(DeviceGrabThreadTest, WakesListAndProbeOnlyWhenTheChangeCountMoved) {
 // interval: no wake at all while nothing happens, and plugs, unplugs and Stop still seen at once.
 TEST_F(DeviceGrabThreadTest, BetweenSignalledChangesTheThreadSleeps) {
     ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired"));
-    CountingBackend backend(0, Changes::Signalled);
-    RecordingSink sink;
-    DeviceList list;
-    DeviceGrabThread grab(list, sink, backend, 5ms, kNeverLooksUnasked);
-    ASSERT_TRUE(grab.Start());
-    ASSERT_TRUE(sink.WaitFor(sink.arrived, 2));
-    const int wakes = grab.CompletedScans();
+    GrabRig rig(0, Changes::Signalled, 5ms, kNeverLooksUnasked);
+    ASSERT_TRUE(rig.grab.Start());
+    ASSERT_TRUE(rig.sink.WaitFor(rig.sink.arrived, 2));
+    const int wakes = rig.grab.CompletedScans();
     std::this_thread::sleep_for(300ms);
     // The wake under way when counting began may still end.
-    EXPECT_LE(grab.CompletedScans() - wakes, 1);
+    EXPECT_LE(rig.grab.CompletedScans() - wakes, 1);
 
     SimulatedProducts::Instance().Unplug("keyboard-wired");
-    ASSERT_TRUE(sink.WaitFor(sink.lost, 2));
+    ASSERT_TRUE(rig.sink.WaitFor(rig.sink.lost, 2));
     ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired"));
-    ASSERT_TRUE(sink.WaitFor(sink.arrived, 4));
+    ASSERT_TRUE(rig.sink.WaitFor(rig.sink.arrived, 4));
     const auto stopping = std::chrono::steady_clock::now();
-    grab.Stop();
+    rig.grab.Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - stopping, kWait);
 }
 
 TEST_F(DeviceGrabThreadTest, TheFirstWakeLooksWhateverTheCountSays) {
     ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired"));
-    CountingBackend backend(0, Changes::Frozen);
-    RecordingSink sink;
-    DeviceList list;
-    DeviceGrabThread grab(list, sink, backend, DeviceGrabThread::kPollInterval, kNeverLooksUnasked);
-    ASSERT_TRUE(grab.Start());
-    EXPECT_TRUE(sink.WaitFor(sink.arrived, 2));
+    GrabRig rig(0, Changes::Frozen, DeviceGrabThread::kPollInterval, kNeverLooksUnasked);
+    ASSERT_TRUE(rig.grab.Start());
+    EXPECT_TRUE(rig.sink.WaitFor(rig.sink.arrived, 2));
 }
 
 // A change the count missed is found by the slow look: arrivals and losses both.
 TEST_F(DeviceGrabThreadTest, TheSlowLookFindsWhatTheCountMissed) {
-    CountingBackend backend(0, Changes::Frozen);
-    RecordingSink sink;
-    DeviceList list;
-    DeviceGrabThread grab(list, sink, backend, DeviceGrabThread::kPollInterval, 300ms);
-    ASSERT_TRUE(grab.Start());
-    ASSERT_TRUE(sink.WaitFor(sink.firstScans, 1));
+    GrabRig rig(0, Changes::Frozen, DeviceGrabThread::kPollInterval, 300ms);
+    ASSERT_TRUE(rig.grab.Start());
+    ASSERT_TRUE(rig.sink.WaitFor(rig.sink.firstScans, 1));
     ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-wired"));
-    ASSERT_TRUE(sink.WaitFor(sink.arrived, 2));
+    ASSERT_TRUE(rig.sink.WaitFor(rig.sink.arrived, 2));
     SimulatedProducts::Instance().Unplug("keyboard-wired");
-    ASSERT_TRUE(sink.WaitFor(sink.lost, 2));
-    grab.Stop();
+    ASSERT_TRUE(rig.sink.WaitFor(rig.sink.lost, 2));
+    rig.grab.Stop();
 }
 
 TEST_F(DeviceGrabThreadTest, LostInterfaceIsReportedOnceAndItsEntryFreed) {
     ASSERT_TRUE(SimulatedProducts::Instance().Plug("keyboard-receiver"));
-    CountingBackend backend;
-    RecordingSink sink;
-    DeviceList list;
-    DeviceGrabThread grab(list, sink, backend);
-    ASSERT_TRUE(grab.Start());
-    ASSERT_TRUE(sink.WaitFor(sink.arrived, 2));
+    GrabRig rig;
+    ASSERT_TRUE(rig.grab.Start());
+    ASSERT_TRUE(rig.sink.WaitFor(rig.sink.arrived, 2));
     SimulatedProducts::Instance().UnplugAll();
-    ASSERT_TRUE(sink.WaitFor(sink.lost, 2));
-    WaitCycles(grab, 2);
-    grab.Stop();
-    std::vector<int> lost = sink.Copy(sink.lost);
+    ASSERT_TRUE(rig.sink.WaitFor(rig.sink.lost, 2));
+    WaitCycles(rig.grab, 2);
+    rig.grab.Stop();
+    std::vector<int> lost = rig.sink.Copy(rig.sink.lost);
     std::sort(lost.begin(), lost.end());
     EXPECT_EQ(lost, (std::vector<int>{2, 3}));
-    EXPECT_EQ(list.Entry(2).connected, 0);
-    EXPECT_EQ(list.Entry(2).devicePath, "");
+    EXPECT_EQ(rig.list.Entry(2).connected, 0);
+    EXPECT_EQ(rig.list.Entry(2).devicePath, "");
 }
 
 TEST_F(DeviceGrabThreadTest, AReplugBetweenTwoProbesIsALossAndAnArrival) {
